@@ -1,0 +1,20 @@
+#pragma once
+// The runner's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/engine.hpp"
+
+namespace app {
+
+struct Options {
+  eng::EngineOptions engine;
+  bool help = false;
+};
+
+// Parses argv; nullopt with the reason in `error` for an unknown option or a bad value.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
+std::string usage();
+
+}  // namespace app

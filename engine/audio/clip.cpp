@@ -1,0 +1,150 @@
+#include "engine/audio/clip.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "engine/core/log.hpp"
+
+// The stb package ships the decoder compiled in libstb; we only want its declarations.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace eng {
+
+namespace {
+
+using Samples = std::optional<std::vector<float>>;
+
+bool hasMagic(std::span<const uint8_t> bytes, size_t at, const char* magic) {
+  const size_t n = std::strlen(magic);
+  return bytes.size() >= at + n && std::memcmp(bytes.data() + at, magic, n) == 0;
+}
+
+void fail(const std::string& name, const std::string& why) { log::error("AudioClip '" + name + "': " + why); }
+
+// SDL_AudioCVT rather than SDL_AudioStream: in SDL 2.26 a flushed stream loses about half of a
+// short resampled input, while the one-shot converter returns the whole length.
+Samples decodeWav(std::span<const uint8_t> bytes, const std::string& name) {
+  SDL_AudioSpec spec{};
+  Uint8* raw = nullptr;
+  Uint32 rawBytes = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawBytes)) {
+    fail(name, std::string("bad WAV: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, AudioClip::kChannels,
+                        AudioClip::kRate) < 0) {
+    fail(name, std::string("cannot convert WAV: ") + SDL_GetError());
+    SDL_FreeWAV(raw);
+    return std::nullopt;
+  }
+  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  cvt.len = static_cast<int>(rawBytes / frameBytes * frameBytes);
+  std::vector<Uint8> work(static_cast<size_t>(cvt.len) * cvt.len_mult);
+  std::memcpy(work.data(), raw, cvt.len);
+  SDL_FreeWAV(raw);
+  cvt.buf = work.data();
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    fail(name, std::string("cannot convert WAV: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  const int outBytes = cvt.needed ? cvt.len_cvt : cvt.len;
+  std::vector<float> out(outBytes / sizeof(float));
+  std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
+  return out;
+}
+
+// Stereo from any Vorbis layout: its channel order puts right second only for 2 and 4 channels.
+std::vector<float> toStereo(const std::vector<float>& in, int channels) {
+  const int right = channels == 1 ? 0 : (channels == 2 || channels == 4) ? 1 : 2;
+  const size_t frames = in.size() / channels;
+  std::vector<float> out(frames * 2);
+  for (size_t i = 0; i < frames; ++i) {
+    out[2 * i] = in[i * channels];
+    out[2 * i + 1] = in[i * channels + right];
+  }
+  return out;
+}
+
+std::vector<float> resampleLinear(const std::vector<float>& stereo, int rate) {
+  const size_t inFrames = stereo.size() / 2;
+  if (rate == AudioClip::kRate || inFrames == 0) return stereo;
+  const auto outFrames = static_cast<size_t>(std::llround(static_cast<double>(inFrames) * AudioClip::kRate / rate));
+  const double step = static_cast<double>(rate) / AudioClip::kRate;
+  std::vector<float> out(outFrames * 2);
+  for (size_t j = 0; j < outFrames; ++j) {
+    const double p = static_cast<double>(j) * step;
+    const size_t a = std::min(static_cast<size_t>(p), inFrames - 1);
+    const size_t b = std::min(a + 1, inFrames - 1);
+    const auto f = static_cast<float>(p - static_cast<double>(a));
+    for (int c = 0; c < 2; ++c) out[2 * j + c] = stereo[2 * a + c] * (1 - f) + stereo[2 * b + c] * f;
+  }
+  return out;
+}
+
+Samples decodeOgg(std::span<const uint8_t> bytes, const std::string& name) {
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  if (!v) {
+    fail(name, "bad OGG Vorbis (stb_vorbis error " + std::to_string(error) + ")");
+    return std::nullopt;
+  }
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  std::vector<float> native;
+  native.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * info.channels);
+  std::vector<float> chunk(4096 * info.channels);
+  while (int got = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk.data(),
+                                                            static_cast<int>(chunk.size()))) {
+    native.insert(native.end(), chunk.begin(), chunk.begin() + got * info.channels);
+  }
+  stb_vorbis_close(v);
+  if (native.empty()) {
+    fail(name, "OGG Vorbis stream holds no audio");
+    return std::nullopt;
+  }
+  return resampleLinear(toStereo(native, info.channels), static_cast<int>(info.sample_rate));
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> stereoInterleaved)
+    : name_(std::move(name)), data_(std::move(stereoInterleaved)) {
+  data_.resize(data_.size() / 2 * 2);
+  frames_ = static_cast<int64_t>(data_.size() / 2);
+}
+
+std::shared_ptr<AudioClip> AudioClip::decode(std::span<const uint8_t> bytes, std::string name) {
+  if (bytes.size() > INT_MAX) {
+    fail(name, "file too large");
+    return nullptr;
+  }
+  Samples samples;
+  if (hasMagic(bytes, 0, "RIFF") && hasMagic(bytes, 8, "WAVE")) {
+    samples = decodeWav(bytes, name);
+  } else if (hasMagic(bytes, 0, "OggS")) {
+    samples = decodeOgg(bytes, name);
+  } else {
+    fail(name, "not WAV or OGG Vorbis data");
+  }
+  if (!samples) return nullptr;
+  return std::make_shared<AudioClip>(std::move(name), std::move(*samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<float> stereoInterleaved) {
+  return std::make_shared<AudioClip>(std::move(name), std::move(stereoInterleaved));
+}
+
+void AudioClip::unloadAudioData() {
+  data_.clear();
+  data_.shrink_to_fit();
+  loaded_ = false;
+}
+
+}  // namespace eng

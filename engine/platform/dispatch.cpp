@@ -1,0 +1,48 @@
+#include "engine/platform/dispatch.hpp"
+
+#include <exception>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+
+namespace eng::dispatch {
+namespace {
+
+std::mutex queueMutex;
+std::vector<std::function<void()>> queue;
+
+}  // namespace
+
+void enqueue(std::function<void()> action) {
+  if (!action) return;
+  std::lock_guard lock(queueMutex);
+  queue.push_back(std::move(action));
+}
+
+void runPending() {
+  // Take the batch first, so actions run unlocked and may enqueue more for the next frame.
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard lock(queueMutex);
+    batch.swap(queue);
+  }
+  for (auto& action : batch) {
+    // One failing action must not drop the rest of the frame's batch.
+    try {
+      action();
+    } catch (const std::exception& e) {
+      log::exception(std::string("dispatch: action threw: ") + e.what());
+    } catch (...) {
+      log::exception("dispatch: action threw");
+    }
+  }
+}
+
+void clear() {
+  std::lock_guard lock(queueMutex);
+  queue.clear();
+}
+
+}  // namespace eng::dispatch

@@ -1,0 +1,108 @@
+#include "engine/platform/files.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+bool fail(std::string* error, const std::filesystem::path& path, const char* step, int err) {
+  if (error) *error = path.string() + ": " + step + ": " + std::strerror(err);
+  return false;
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
+void syncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                     std::string* error) {
+  // Unique per process and call, so two writers of the same file never share a temporary.
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temp = path;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(error, path, "create temporary", errno);
+
+  const char* step = nullptr;
+  if (!writeAll(fd, bytes.data(), bytes.size())) step = "write";
+  else if (::fsync(fd) != 0) step = "fsync";
+  int err = step ? errno : 0;
+  if (::close(fd) != 0 && !step) {
+    step = "close";
+    err = errno;
+  }
+  if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
+    step = "rename";
+    err = errno;
+  }
+  if (step) {
+    ::unlink(temp.c_str());
+    return fail(error, path, step, err);
+  }
+  std::filesystem::path folder = path.parent_path();
+  syncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+  return true;
+}
+
+bool writeTextFileAtomic(const std::filesystem::path& path, std::string_view text,
+                         std::string* error) {
+  return writeFileAtomic(
+      path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path,
+                                             std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail(error, path, "open", errno);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      fail(error, path, "read", err);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* error) {
+  auto bytes = readFile(path, error);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace eng

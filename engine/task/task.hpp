@@ -1,0 +1,119 @@
+#pragma once
+// Frame-stepped tasks: C++20 coroutines hosted by a component and resumed by the scene each frame.
+//
+//   eng::Task Blink(Image& img) {
+//     co_await eng::seconds(0.5f);       // game time: frozen while timeScale is 0
+//     co_await eng::realtime(0.25f);     // real time
+//     co_await eng::nextFrame();
+//     co_await eng::until([&] { return ready; });
+//     co_await OtherTask();              // nested: starts at once, resumes us when it ends
+//   }
+//
+// A task's first step runs inside startTask. Stopping a task destroys its frame, so RAII locals are
+// released. Coroutine lambdas that capture are not allowed: their captures die before the task.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace eng {
+
+enum class WaitKind { None, Frame, EndOfFrame, GameSeconds, RealSeconds, Until, Child };
+
+class Task {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double deadline = 0;
+    int frame = 0;
+    std::function<bool()> predicate;
+    Handle child;                          // the nested task we wait for
+    std::coroutine_handle<> continuation;  // the task that waits for us
+
+    Task get_return_object() { return Task(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(Handle h) noexcept {
+        auto next = h.promise().continuation;
+        return next ? next : std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+
+  Task() = default;
+  explicit Task(Handle h) : handle_(h) {}
+  Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Task& operator=(Task&& o) noexcept {
+    if (this != &o) {
+      reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  ~Task() { reset(); }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  bool done() const { return !handle_ || handle_.done(); }
+  Handle release() { return std::exchange(handle_, {}); }
+
+  // Awaiting a task runs it at once; the awaiting task resumes when it ends.
+  auto operator co_await() && noexcept {
+    struct Awaiter {
+      Handle child;
+      bool await_ready() const noexcept { return !child || child.done(); }
+      std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        child.promise().continuation = parent;
+        parent.promise().wait = WaitKind::Child;
+        parent.promise().child = child;
+        return child;
+      }
+      void await_resume() const noexcept {}
+    };
+    return Awaiter{handle_};
+  }
+
+ private:
+  void reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+namespace detail {
+struct WaitAwaiter {
+  WaitKind kind;
+  double amount = 0;
+  std::function<bool()> predicate;
+  bool await_ready() const noexcept { return kind == WaitKind::Until && predicate && predicate(); }
+  void await_suspend(Task::Handle h) noexcept;
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame, 0, {}}; }
+inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline detail::WaitAwaiter seconds(float s) { return {WaitKind::GameSeconds, s, {}}; }
+inline detail::WaitAwaiter realtime(float s) { return {WaitKind::RealSeconds, s, {}}; }
+inline detail::WaitAwaiter until(std::function<bool()> condition) {
+  return {WaitKind::Until, 0, std::move(condition)};
+}
+
+struct TaskHandle {
+  uint64_t id = 0;
+  bool operator==(const TaskHandle&) const = default;
+  explicit operator bool() const { return id != 0; }
+};
+
+}  // namespace eng
