@@ -47,7 +47,7 @@ void StateDemo::TouchPanelEventScript_OnPointerDownHandle(Vec3 position) {
 }
 
 Task StateDemo::loadLevel() {
-  co_await seconds(0.5f);
+  co_await waitSeconds(0.5f);
   GameStateManager::Ready();
 }
 

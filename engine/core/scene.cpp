@@ -141,6 +141,7 @@ void Scene::destroyComponentNow(Component& c) {
   c.destroyed_ = true;
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
+  std::erase(startQueue_, &c);
   dirty_ = true;
 }
 
@@ -192,7 +193,6 @@ void Scene::flushDestroyed() {
 
 void Scene::compact() {
   std::erase(components_, nullptr);
-  std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
   dirty_ = false;
 }
 

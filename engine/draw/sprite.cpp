@@ -33,4 +33,13 @@ RectF Sprite::uv() const {
   return {rect.x / w, rect.y / h, rect.w / w, rect.h / h};
 }
 
+void Sprite::borderUv(float out[4]) const {
+  float w = image && image->width > 0 ? static_cast<float>(image->width) : 1.f;
+  float h = image && image->height > 0 ? static_cast<float>(image->height) : 1.f;
+  out[0] = border[0] / w;
+  out[1] = border[1] / h;
+  out[2] = border[2] / w;
+  out[3] = border[3] / h;
+}
+
 }  // namespace eng

@@ -26,6 +26,9 @@ struct Sprite {
   const Texture* texture(Renderer& r) const;
   // The rect as texture coordinates (v downwards).
   RectF uv() const;
+  // The slice borders as fractions of the texture (left, bottom, right, top).
+  void borderUv(float out[4]) const;
+  bool hasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 
  private:
   mutable std::shared_ptr<Texture> texture_;

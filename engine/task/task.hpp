@@ -2,8 +2,8 @@
 // Frame-stepped tasks: C++20 coroutines hosted by a component and resumed by the scene each frame.
 //
 //   eng::Task Blink(Image& img) {
-//     co_await eng::seconds(0.5f);       // game time: frozen while timeScale is 0
-//     co_await eng::realtime(0.25f);     // real time
+//     co_await eng::waitSeconds(0.5f);   // game time: frozen while timeScale is 0
+//     co_await eng::waitRealtime(0.25f); // real time
 //     co_await eng::nextFrame();
 //     co_await eng::until([&] { return ready; });
 //     co_await OtherTask();              // nested: starts at once, resumes us when it ends
@@ -104,8 +104,8 @@ struct WaitAwaiter {
 
 inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame, 0, {}}; }
 inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline detail::WaitAwaiter seconds(float s) { return {WaitKind::GameSeconds, s, {}}; }
-inline detail::WaitAwaiter realtime(float s) { return {WaitKind::RealSeconds, s, {}}; }
+inline detail::WaitAwaiter waitSeconds(float s) { return {WaitKind::GameSeconds, s, {}}; }
+inline detail::WaitAwaiter waitRealtime(float s) { return {WaitKind::RealSeconds, s, {}}; }
 inline detail::WaitAwaiter until(std::function<bool()> condition) {
   return {WaitKind::Until, 0, std::move(condition)};
 }

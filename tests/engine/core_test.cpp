@@ -156,11 +156,11 @@ Task countFrames(int& n) {
 }
 
 Task waitGame(float s, bool& done) {
-  co_await seconds(s);
+  co_await waitSeconds(s);
   done = true;
 }
 Task waitReal(float s, bool& done) {
-  co_await realtime(s);
+  co_await waitRealtime(s);
   done = true;
 }
 

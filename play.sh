@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Slice Blend: in a window when there is a display,
+# otherwise a short headless demo that plays itself and writes a screenshot.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSB_TESTS=OFF -DSB_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target sliceblend
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/sliceblend "$@"
+fi
+mkdir -p out
+echo "No display found: running the headless demo (out/demo.png is its last frame)."
+exec build/sliceblend --headless --script assets/demo/demo.json --frames 900 --data-dir out/data \
+  --screenshot out/demo.png "$@"

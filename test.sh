@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. SB_SANITIZE=1 builds the suite with
+# AddressSanitizer and UndefinedBehaviorSanitizer in its own folder.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+if [ "${SB_SANITIZE:-0}" = 1 ]; then
+  dir=build-asan
+  flags=(-DSB_SANITIZE=ON -DSB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  dir=build
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+cmake --build "$dir" -j"$(nproc)"
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
