@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -88,6 +89,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     else
       log::error("Script not used: " + why);
   }
+  AudioSource::setMixer(mixer_.get());
   scene_ = std::make_unique<Scene>();
   lastTicks_ = SDL_GetPerformanceCounter();
 }
@@ -97,6 +99,7 @@ Engine::~Engine() {
   scene_.reset();
   tween::killAll(false);
   renderer_.reset();
+  AudioSource::setMixer(nullptr);
   mixer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (!options_.headless || window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -128,7 +131,8 @@ void Engine::beginInput() {
   auto now = std::move(pending_);
   pending_ = std::move(later_);
   later_.clear();
-  if (options_.headless) {
+  if (!options_.headless) pollWindow();
+  {
     for (const ScriptEvent& ev : script_.take(Time::realtimeSinceStartup)) {
       Vec2 p = fromWindow(ev.pos);
       switch (ev.kind) {
@@ -151,8 +155,6 @@ void Engine::beginInput() {
         case ScriptEvent::Kind::Quit: quitRequested_ = true; break;
       }
     }
-  } else {
-    pollWindow();
   }
   for (auto& f : now) f();
 }
@@ -231,6 +233,7 @@ bool Engine::step() {
   scene_->runUpdate();
   scene_->tasks().resumeFrame();
   tween::update(Time::deltaTime, Time::unscaledDeltaTime);
+  AudioSource::syncAll();
   mixer_->advance(dt);
   for (auto& hook : frameHooks_) hook();
   Physics2D::step(*scene_);
