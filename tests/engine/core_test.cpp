@@ -321,3 +321,36 @@ TEST(Events, AddAndRemoveFromManyThreadsLoseNothing) {
   ev();
   EXPECT_EQ(calls.load(), 8 * 250);
 }
+
+// ---- pool ----
+
+#include "engine/core/object_pool.hpp"
+
+TEST(Pool, SpawnReusesRecycledObjectsAndGrowsWhenEmpty) {
+  test::Harness h;
+  int made = 0;
+  ObjectPool pool(h.scene(), [&](Scene& s, Transform* parent) -> GameObject& {
+    ++made;
+    auto& go = s.create("weapon", parent);
+    go.addComponent<Host>();
+    return go;
+  }, 2);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(pool.idleCount(), 2);
+  auto& anchor = h.scene().create("anchor");
+  GameObject& a = pool.spawn(&anchor.transform(), {1, 2, 0});
+  EXPECT_TRUE(a.activeInHierarchy());
+  EXPECT_EQ(a.transform().parent(), &anchor.transform());
+  GameObject& b = pool.spawn();
+  GameObject& c = pool.spawn();
+  EXPECT_EQ(made, 3) << "an empty pool makes one more";
+  pool.recycle(b);
+  pool.recycle(b);  // twice is once
+  EXPECT_EQ(pool.idleCount(), 1);
+  EXPECT_FALSE(b.activeSelf());
+  EXPECT_EQ(&pool.spawn(), &b);
+  auto& stranger = h.scene().create("stranger");
+  pool.recycle(stranger);
+  EXPECT_TRUE(stranger.activeSelf());
+  (void)c;
+}
