@@ -1,0 +1,16 @@
+#pragma once
+// What the data subsystem needs of later ones, filled by them when they are built: the bundle
+// version (interface root) and the cloud copy (game service).
+#include <functional>
+#include <memory>
+
+#include "data/records.hpp"
+#include "engine/core/event.hpp"
+
+struct DataHooks {
+  static inline std::function<int()> BundleVersion;
+  // Raised by the game service with each cloud copy it reads (none when it did not decode).
+  static inline eng::Event<std::shared_ptr<GameData>> CloudLoaded;
+  static inline std::function<void(const GameData&, std::function<void(int)>)> SaveCloud;
+  static inline std::function<void(std::function<void(int, std::shared_ptr<GameData>)>)> LoadCloud;
+};
