@@ -71,7 +71,11 @@ void buildScene(Engine& engine) {
   logToggleGo.addComponent<UIImage>().color = Color::rgba8(60, 90, 200);
   auto& logToggle = logToggleGo.addComponent<Toggle>();
   logToggle.setIsOnWithoutNotify(false);
+  // Tapping the title a few times turns the debug switch on.
+  auto& hidden = title.gameObject().addComponent<Button>();
+  title.raycastTarget = true;
   debugGo.addComponentWith<DebugMode>([&](DebugMode& d) {
+    d.buttonDebugModeButton = &hidden;
     d.debugModeToggle = &debugToggle;
     d.showLogPanelToggle = &logToggle;
     d.logPanel = &logPanel;

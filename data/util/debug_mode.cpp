@@ -105,17 +105,37 @@ void DebugMode::SetDebugMode(bool value) {
 void DebugMode::awake() {
   instance_ = this;
   if (Toggle* t = showLogPanelToggle.get())
-    t->onValueChanged.addListener([life = eng::Ref<DebugMode>(this)](bool on) {
-      if (life) life->ShowLogPanel(on);
+    t->onValueChanged.addListener([me = eng::Ref<DebugMode>(this)](bool on) {
+      if (me) me->ShowLogPanel(on);
     });
   else
     log::warning("[UILog] showLogPanel is NULL");
+  eng::Ref<DebugMode> me(this);
+  if (Button* b = sendDebugButton.get())
+    b->onClick.addListener([me] { if (me) me->SendDebugMode(); });
+  else
+    log::warning("[UILog] sendDebugButton is NULL");
+  if (Button* b = buttonDebugModeButton.get())
+    b->onClick.addListener([me] { if (me) me->ShowDebugMode(); });
+  else
+    log::warning("[UILog] buttonDebugModeButton is NULL");
   Toggle* toggle = debugModeToggle.get();
   if (!toggle) return;
   SetDebugMode(Prefs::getInt(gameObject().name, 0) == 1);
   DebugChanged(isDebugMode_);
   toggle->gameObject().setActive(isDebugMode_);
   toggle->onValueChanged.addListener([](bool on) { SetDebugMode(on); });
+}
+
+void DebugMode::ShowDebugMode() {
+  ++showDebugModeCount;
+  if (showDebugModeCount <= kTapsToShowDebug) return;
+  if (ShowLoadingToast) ShowLoadingToast("Debug mode is show!", 3);
+  SetDebugMode(true);
+}
+
+void DebugMode::SendDebugMode() {
+  if (Share) Share("LogData", "LogData", logData(), "", "image/png", "");
 }
 
 void DebugMode::onDestroy() {

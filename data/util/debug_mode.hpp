@@ -3,6 +3,7 @@
 // Log, LogError and LogException go to the engine log and, while a DebugMode is in the scene, to
 // the in-app log panel (newest first, bounded by eventsDebugShow).
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,6 +47,16 @@ class DebugMode : public eng::Component {
 
   static bool IsDebugMode() { return isDebugMode_; }
   static void SetDebugMode(bool value);
+
+  // Taps on the hidden control past this many turn the switch on.
+  static constexpr int kTapsToShowDebug = 5;
+  void ShowDebugMode();
+  void SendDebugMode();
+  // The toast and the share sheet belong to the interface; it fills these.
+  static inline std::function<void(const std::string& message, float seconds)> ShowLoadingToast;
+  static inline std::function<void(const std::string& title, const std::string& subject, const std::string& message,
+                                   const std::string& filePath, const std::string& fileType, const std::string& link)>
+      Share;
 
   void ShowLogPanel(bool isOn);
   void SetLog(bool clear);

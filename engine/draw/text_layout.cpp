@@ -228,12 +228,8 @@ std::vector<Atom> splitAtoms(const std::vector<TextRun>& runs) {
 TextLayout buildLayout(const TextLayoutParams& p) {
   std::vector<TextRun> runs = p.rich ? parseRichText(p.text, p.size, p.bold)
                                      : std::vector<TextRun>{{std::string(p.text), std::nullopt, p.size, p.bold}};
-  std::vector<const Font*> fonts;
-  std::vector<std::shared_ptr<Font>> owners;
-  for (const TextRun& r : runs) {
-    owners.push_back(fontFor(static_cast<int>(std::lround(r.size * p.pixelsPerUnit)), r.bold));
-    fonts.push_back(owners.back().get());
-  }
+  std::vector<std::shared_ptr<Font>> fonts;
+  for (const TextRun& r : runs) fonts.push_back(fontFor(static_cast<int>(std::lround(r.size * p.pixelsPerUnit)), r.bold));
   const Font& baseFont = *fontFor(static_cast<int>(std::lround(p.size * p.pixelsPerUnit)), p.bold);
 
   // Greedy wrap; a word may span runs, and only spaces and newlines break lines.
@@ -295,7 +291,7 @@ TextLayout buildLayout(const TextLayoutParams& p) {
     if (!merged.empty()) skip = ascent = 0;
     LineBox box{out.pieces.size(), merged.size(), 0, top, 0};
     for (Fragment& f : merged) {
-      const auto& font = owners[static_cast<size_t>(f.run)];
+      const auto& font = fonts[static_cast<size_t>(f.run)];
       Vec2 size = font->measure(f.text);
       out.pieces.push_back({font, std::move(f.text), runs[static_cast<size_t>(f.run)].color, {box.width, 0}, size});
       box.width += size.x;
@@ -337,6 +333,30 @@ const TextLayout& layoutText(const TextLayoutParams& p) {
   // Text that changes every frame (a counting score) would grow this without bound.
   if (cache.size() >= kCapacity) cache.clear();
   return cache.emplace(std::move(key), buildLayout(p)).first->second;
+}
+
+void drawTextLayout(Renderer& renderer, Mesh& mesh, const TextLayout& layout, const Map2& toPixels, Color base,
+                    Color multiply) {
+  // Glyphs drawn 1:1 land on whole pixels, or filtering would blur them.
+  bool unit = std::abs(toPixels.a - 1) < 1e-3f && std::abs(toPixels.d - 1) < 1e-3f && std::abs(toPixels.b) < 1e-3f &&
+              std::abs(toPixels.c) < 1e-3f;
+  for (const PlacedText& piece : layout.pieces) {
+    auto texture = renderer.textTexture(*piece.font, piece.text);
+    if (!texture) continue;
+    Color c = piece.color.value_or(base) * multiply;
+    float x0 = piece.pos.x, y0 = piece.pos.y;
+    if (unit) {
+      Vec2 at = toPixels({x0, y0});
+      x0 += std::round(at.x) - at.x;
+      y0 += std::round(at.y) - at.y;
+    }
+    float x1 = x0 + static_cast<float>(texture->width()), y1 = y0 + static_cast<float>(texture->height());
+    mesh.clear();
+    mesh.quad(mesh.add(toPixels({x0, y0}), c, {0, 0}), mesh.add(toPixels({x1, y0}), c, {1, 0}),
+              mesh.add(toPixels({x1, y1}), c, {1, 1}), mesh.add(toPixels({x0, y1}), c, {0, 1}));
+    renderer.drawTriangles(mesh.verts, mesh.indices, texture.get());
+  }
+  mesh.clear();
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw/draw_context.hpp"
 #include "engine/render/font.hpp"
 
 namespace eng {
@@ -53,5 +54,10 @@ struct TextLayout {
 // Recent layouts are kept, so unchanged text costs no measuring. The reference lasts until the
 // next call.
 const TextLayout& layoutText(const TextLayoutParams& params);
+
+// Draws laid-out text, one quad per piece. toPixels maps layout pixels (y down from the box's
+// top-left) to the target; each piece takes its tag colour or `base`, times `multiply`.
+void drawTextLayout(Renderer& renderer, Mesh& scratch, const TextLayout& layout, const Map2& toPixels, Color base,
+                    Color multiply);
 
 }  // namespace eng

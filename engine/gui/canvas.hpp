@@ -20,6 +20,8 @@ class Canvas : public Component {
   // Fits the root rect to the screen; run in the layout phase and when the screen changes.
   void fitToScreen();
   void awake() override { fitToScreen(); }
+  // Again once the builder has set the reference resolution.
+  void start() override { fitToScreen(); }
 };
 
 // Alpha and input blocking for a subtree.

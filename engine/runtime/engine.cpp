@@ -10,6 +10,7 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/draw/scene_draw.hpp"
 #include "engine/gui/canvas.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider2d.hpp"
@@ -91,6 +92,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   }
   AudioSource::setMixer(mixer_.get());
   scene_ = std::make_unique<Scene>();
+  installDrawing(*this);
   lastTicks_ = SDL_GetPerformanceCounter();
 }
 
@@ -269,6 +271,8 @@ bool Engine::capture(const std::filesystem::path& png) {
     log::error("No renderer to capture " + png.string());
     return false;
   }
+  // A capture may come before the frame's layout pass: fit the canvases first.
+  for (Canvas* c : EventSystem::canvases(*scene_)) c->fitToScreen();
   renderer_->setTarget(nullptr);
   if (drawScene)
     drawScene(*renderer_, *scene_);

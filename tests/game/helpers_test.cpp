@@ -241,3 +241,60 @@ TEST(SingletonBase, SecondInstanceRemovesItsObject) {
   EXPECT_TRUE(logs.contains("Solo"));
   Solo::InstanceSet.clear();
 }
+
+TEST(DebugControls, HiddenControlTurnsTheSwitchOnPastTheThreshold) {
+  DebugScene d(0);
+  std::vector<std::string> toasts;
+  DebugMode::ShowLoadingToast = [&](const std::string& m, float) { toasts.push_back(m); };
+  for (int i = 0; i < DebugMode::kTapsToShowDebug; ++i) d.debug->ShowDebugMode();
+  EXPECT_FALSE(DebugMode::IsDebugMode());
+  EXPECT_TRUE(toasts.empty());
+  d.debug->ShowDebugMode();
+  EXPECT_TRUE(DebugMode::IsDebugMode());
+  EXPECT_EQ(toasts, std::vector<std::string>{"Debug mode is show!"});
+  DebugMode::SetDebugMode(false);
+  d.debug->ShowDebugMode();
+  EXPECT_TRUE(DebugMode::IsDebugMode()) << "every later tap turns it on again";
+  std::string shared = "unset";
+  DebugMode::Share = [&](const std::string& title, const std::string&, const std::string& msg, const std::string&,
+                         const std::string&, const std::string&) { shared = title + ":" + msg; };
+  d.debug->SetLog(true);
+  d.debug->SendDebugMode();
+  EXPECT_EQ(shared, "LogData:");
+  DebugMode::ShowLoadingToast = nullptr;
+  DebugMode::Share = nullptr;
+}
+
+#include "data/util/camera_take_screenshot.hpp"
+#include "engine/draw/world_renderers.hpp"
+#include "engine/render/image.hpp"
+
+TEST(DeveloperCapture, UpscaledWorldImageOnTransparentBackground) {
+  test::Harness h;
+  auto& camGo = h.scene().create("Main Camera");
+  camGo.tag = "MainCamera";
+  camGo.transform().localPosition = {0, 0, -10};
+  auto& cam = camGo.addComponent<Camera>();
+  cam.backgroundColor = Color::rgba8(10, 20, 30);
+  auto& dot = h.scene().create("dot").addComponent<ShapeRenderer>();
+  dot.setCircle(1);
+  dot.color = Color::rgba8(255, 0, 0);
+  auto& shooter = h.scene().create("shooter").addComponentWith<CameraTakeScreenShot>([&](CameraTakeScreenShot& s) {
+    s.UpScale = 2;
+    s.cameraMain = &cam;
+  });
+  h.frames(1);
+  Image img = shooter.Screenshot();
+  ASSERT_EQ(img.width, 1080);
+  ASSERT_EQ(img.height, 1920);
+  EXPECT_EQ(img.at(540, 960).r, 255);
+  EXPECT_EQ(img.at(5, 5).a, 0) << "transparent background";
+  EXPECT_EQ(cam.backgroundColor, Color::rgba8(10, 20, 30)) << "the camera keeps its colour";
+  setenv("XDG_DESKTOP_DIR", h.dataDir().c_str(), 1);
+  WallClock::set(*WallClock::parseIso("2030-01-02T03:04:05"));
+  EXPECT_TRUE(shooter.SaveScreenshot());
+  EXPECT_TRUE(shooter.SaveScreenshot()) << "the same second replaces the file";
+  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "SS-2030.01.02.03.04.05.png"));
+  WallClock::useReal();
+  unsetenv("XDG_DESKTOP_DIR");
+}
