@@ -8,6 +8,8 @@
 #include "engine/core/event.hpp"
 
 struct DataHooks {
+  // The game's busy mark: set while the game service's own screens pause the app.
+  static inline std::function<bool()> IsBusy;
   static inline std::function<int()> BundleVersion;
   // Raised by the game service with each cloud copy it reads (none when it did not decode).
   static inline eng::Event<std::shared_ptr<GameData>> CloudLoaded;

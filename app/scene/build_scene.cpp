@@ -71,11 +71,15 @@ void buildScene(Engine& engine) {
   logToggleGo.addComponent<UIImage>().color = Color::rgba8(60, 90, 200);
   auto& logToggle = logToggleGo.addComponent<Toggle>();
   logToggle.setIsOnWithoutNotify(false);
+  auto& sendGo = uiChild(s, "SendLog", debugToggleGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 0}, {100, 100});
+  sendGo.addComponent<UIImage>().color = Color::rgba8(200, 120, 40);
+  auto& sendLog = sendGo.addComponent<Button>();
   // Tapping the title a few times turns the debug switch on.
   auto& hidden = title.gameObject().addComponent<Button>();
   title.raycastTarget = true;
   debugGo.addComponentWith<DebugMode>([&](DebugMode& d) {
     d.buttonDebugModeButton = &hidden;
+    d.sendDebugButton = &sendLog;
     d.debugModeToggle = &debugToggle;
     d.showLogPanelToggle = &logToggle;
     d.logPanel = &logPanel;
