@@ -295,6 +295,12 @@ int pause(const TweenId& id) {
 int play(const TweenId& id) {
   return forMatching(byId(id), [](TweenCore& c) { c.paused = false; });
 }
+int pauseTarget(const void* target) {
+  return forMatching(byTarget(target), [](TweenCore& c) { c.paused = true; });
+}
+int playTarget(const void* target) {
+  return forMatching(byTarget(target), [](TweenCore& c) { c.paused = false; });
+}
 bool isTweening(const TweenId& id) {
   for (auto& c : all())
     if (!c->killed && !c->targetDead() && byId(id)(*c)) return true;

@@ -114,6 +114,8 @@ int complete(const char* id, bool withCallbacks = true);
 int completeTarget(const void* target, bool withCallbacks = true);
 int pause(const TweenId& id);
 int play(const TweenId& id);
+int pauseTarget(const void* target);
+int playTarget(const void* target);
 bool isTweening(const TweenId& id);
 bool isTweeningTarget(const void* target);
 int killAll(bool completeFirst = false);
