@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer in its own folder.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
+scripts/deps.sh mono-mcs mono-runtime
 if [ "${SB_SANITIZE:-0}" = 1 ]; then
   dir=build-asan
   flags=(-DSB_SANITIZE=ON -DSB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)

@@ -409,6 +409,7 @@ struct Gradient {
 
 struct WeaponData : ItemData {
   std::shared_ptr<eng::Sprite> mainSprite;
+  std::string mainSpriteName;  // the catalogue's name for the sprite, resolved at assembly
   AnimationType animationType = AnimationType::Rotate;
   eng::Vec2 coliderSize{0.5f, 0.5f};
   eng::Color colorParticle = eng::Color::white();
@@ -419,12 +420,15 @@ struct WeaponData : ItemData {
 
 struct SkinData : ItemData {
   std::shared_ptr<eng::Sprite> mainSprite;
+  std::string mainSpriteName;
+  std::string fruitScriptName;  // which fruit template the catalogue names
   // Makes the fruit object this skin shows; set when the scene is assembled.
   std::function<eng::GameObject&(eng::Scene&, eng::Transform*)> fruitScript;
 };
 
 struct CocktailData : ItemData {
   std::shared_ptr<eng::Sprite> mainSprite;
+  std::string mainSpriteName;
   Text fruitIdList;
   RewardType rewardType = RewardType::Coin;
   int32_t rewardValue = 3;

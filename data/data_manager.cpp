@@ -1,0 +1,256 @@
+#include "data/data_manager.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "data/hooks.hpp"
+#include "data/storage/save_file.hpp"
+#include "data/util/date_time_converter.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+
+using namespace std::chrono;
+
+namespace {
+constexpr const char* kFileName = "GameData";
+
+double millisSince(steady_clock::time_point start) {
+  return duration<double, std::milli>(steady_clock::now() - start).count();
+}
+std::string ms(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  return buf;
+}
+int bundleVersion() { return DataHooks::BundleVersion ? DataHooks::BundleVersion() : 0; }
+
+// A file that exists but cannot be read is moved aside, not written over, so nothing is lost.
+void keepUnreadableFileAside() {
+  std::filesystem::path path = FileExtend::FileNameToPath(std::string(kFileName) + ".gd");
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path aside = path;
+    aside += ".unreadable-" + std::to_string(n);
+    if (std::filesystem::exists(aside, ec)) continue;
+    std::filesystem::rename(path, aside, ec);
+    if (ec)
+      eng::log::error("[LoadData] Could not keep the unreadable save aside: " + ec.message());
+    else
+      eng::log::warning("[LoadData] The unreadable save file was kept as " + aside.filename().string() +
+                        "; a new record starts");
+    return;
+  }
+}
+}  // namespace
+
+void DataManager::awake() {
+  instance_ = this;
+  DataHooks::CloudLoaded.add(life(), [this](std::shared_ptr<GameData> d) { GoogleGameServices_OnLoaded(std::move(d)); });
+  ::UserData::StageStarSum = [] {
+    auto* stages = StageDatas();
+    if (!stages || !stages->list || !gameData || !gameData->user) return 0;
+    int sum = 0;
+    for (auto& s : *stages->list) sum += s->star;
+    return sum;
+  };
+  ::UserData::StageUnlockedCount = [] {
+    auto* stages = StageDatas();
+    if (!stages) return 1;
+    auto unlocked = stages->unlockedList();
+    return unlocked ? static_cast<int>(unlocked->size()) : 1;
+  };
+}
+
+void DataManager::start() {
+  if (loadOnStart) Load();
+}
+
+void DataManager::onApplicationPause(bool paused) {
+  bool busy = DataHooks::IsBusy && DataHooks::IsBusy();
+  if (paused && !busy && saveOnPause) Save(false);
+}
+
+void DataManager::onApplicationQuit() {
+  if (saveOnQuit) Save(true);
+}
+
+void DataManager::onDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+std::shared_ptr<StageData> DataManager::CurrentStage() {
+  auto* stages = StageDatas();
+  return stages ? stages->Current() : nullptr;
+}
+
+void DataManager::Load() {
+  auto start = steady_clock::now();
+  DataManager* self = instance_;
+  if (!self) throw std::runtime_error("Data Manager instance is NULL. Maybe it hasn't been created.");
+
+  auto data = std::make_shared<GameData>();
+  if (self->configData)
+    data->config = self->configData->config;
+  else
+    eng::log::info("configData NULL");
+  if (self->stageDatas) data->stages = self->stageDatas->stageSaveList(); else eng::log::info("stageDatas NULL");
+  if (self->skinDatas) data->skins = self->skinDatas->itemSaveList(); else eng::log::info("skinDatas NULL");
+  if (self->weaponDatas) data->weapons = self->weaponDatas->itemSaveList(); else eng::log::info("weaponDatas NULL");
+  if (self->cocktailDatas) data->cocktails = self->cocktailDatas->itemSaveList(); else eng::log::info("cocktailDatas NULL");
+
+  bool exists = FileExtend::IsExit(std::string(kFileName) + ".gd");
+  std::shared_ptr<GameData> saved = FileExtend::LoadData<GameData>(kFileName);
+  std::string label;
+  bool created = false;
+  if (saved) {
+    if (saved->config) data->config = saved->config;
+    if (saved->user) {
+      data->user = saved->user;
+      auto& u = *data->user;
+      if (DateTimeConverter::Now() - u.LastTimeUpdate() >= seconds(600)) u.session += 1;
+      if (u.versionInstall == 0) u.versionInstall = bundleVersion();
+      u.versionCurrent = bundleVersion();
+      if (u.level < 1) u.level = 1;
+    }
+    if (self->stageDatas && saved->stages && !saved->stages->empty()) self->stageDatas->ConvertToData(*saved->stages);
+    if (self->skinDatas && saved->skins && !saved->skins->empty()) self->skinDatas->ConvertToData(*saved->skins);
+    if (self->weaponDatas && saved->weapons && !saved->weapons->empty()) self->weaponDatas->ConvertToData(*saved->weapons);
+    if (self->cocktailDatas && saved->cocktails && !saved->cocktails->empty())
+      self->cocktailDatas->ConvertToData(*saved->cocktails);
+    label = "LoadData in ";
+  } else {
+    if (exists) keepUnreadableFileAside();
+    data->user->session += 1;
+    // A new record knows which version it was made by, as a loaded one does.
+    data->user->versionInstall = bundleVersion();
+    data->user->versionCurrent = bundleVersion();
+    label = "CreateData in ";
+    created = true;
+  }
+  eng::log::info(label + ms(millisSince(start)) + "ms");
+  gameData = data;
+  if (created || data->user->totalTimePlay == 0) {
+    IsFirstTime = true;
+    data->user->setFistTimeOpen(DateTimeConverter::Now());
+    data->user->totalTimePlay += 1;
+  }
+  if (!OnLoaded.empty()) OnLoaded(gameData);
+}
+
+void DataManager::Save(bool saveCloud) {
+  DataManager* self = instance_;
+  if (!self || !gameData || !gameData->user) return;
+  auto start = steady_clock::now();
+  auto& u = *gameData->user;
+  auto now = DateTimeConverter::Now();
+  if (u.LastTimeUpdate() + minutes(10) < now) u.setLastTimeUpdate(now);
+  if (self->stageDatas) gameData->stages = self->stageDatas->stageSaveList();
+  if (self->skinDatas) gameData->skins = self->skinDatas->itemSaveList();
+  if (self->weaponDatas) gameData->weapons = self->weaponDatas->itemSaveList();
+  if (self->cocktailDatas) gameData->cocktails = self->cocktailDatas->itemSaveList();
+  eng::log::info("ConvertData in " + ms(millisSince(start)) + "ms");
+  FileExtend::SaveData<GameData>(kFileName, *gameData);
+  eng::log::info("SaveData in " + ms(millisSince(start)) + "ms");
+  if (saveCloud) {
+    SaveCloud(*gameData, [](int status) {
+      if (status == 1)
+        eng::log::info("SaveCloud Done!");
+      else
+        eng::log::warning("SaveCloud Failed: status " + std::to_string(status));
+    });
+  }
+}
+
+eng::Task DataManager::DoLoad() {
+  if (!instance_) co_return;
+  if (gameData)
+    eng::log::warning("GameData not NULL");
+  else
+    Load();
+  float waited = 0;
+  while (!gameData && waited < 5.f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", waited);
+    eng::log::warning(std::string("GameData load ") + buf);
+    co_await eng::nextFrame();
+    waited += eng::Time::deltaTime;
+  }
+}
+
+void DataManager::Reset() {
+  FileExtend::Delete(std::string(kFileName) + ".gd");
+  if (instance_) {
+    gameData = std::make_shared<GameData>();
+    instance_->ResetData();
+  }
+}
+
+void DataManager::ResetData() {
+  if (stageDatas) stageDatas->ResetData(0);
+  if (skinDatas) skinDatas->ResetData(2);
+  if (weaponDatas) weaponDatas->ResetData(0);
+  if (cocktailDatas) cocktailDatas->ResetData(0);
+}
+
+void DataManager::SaveCloud(const GameData& data, std::function<void(int)> onDone) {
+  if (DataHooks::SaveCloud) {
+    DataHooks::SaveCloud(data, std::move(onDone));
+  } else if (onDone) {
+    onDone(-1);
+  }
+}
+
+void DataManager::LoadCloud(std::function<void(int, std::shared_ptr<GameData>)> onDone) {
+  if (DataHooks::LoadCloud) {
+    DataHooks::LoadCloud(std::move(onDone));
+  } else if (onDone) {
+    onDone(-1, nullptr);
+  }
+}
+
+void DataManager::TestSave() {
+  if (!gameData) return;
+  auto start = steady_clock::now();
+  SaveCloud(*gameData, [start](int status) {
+    eng::log::info("SaveCloud " + std::to_string(status) + " in " + ms(millisSince(start)) + "ms");
+  });
+}
+
+void DataManager::TestLoad() {
+  auto start = steady_clock::now();
+  LoadCloud([start](int status, std::shared_ptr<GameData>) {
+    eng::log::info("LoadCloud " + std::to_string(status) + " in " + ms(millisSince(start)) + "ms");
+  });
+}
+
+void DataManager::GoogleGameServices_OnLoaded(std::shared_ptr<GameData> cloud) {
+  if (!cloud || !cloud->user || !gameData || !gameData->user) return;
+  auto& local = *gameData->user;
+  if (local.totalTimePlay >= cloud->user->totalTimePlay) {
+    eng::log::info("GoogleGameServices_OnLoaded May be update To Cloud");
+    return;
+  }
+  eng::log::info("GoogleGameServices_OnLoaded Convert To Client Start");
+  // The cloud form carries no A/B group and no dates: keep this device's.
+  auto incoming = cloud->user;
+  incoming->setABTesting(local.ABTesting());
+  incoming->setLastTimeUpdate(local.LastTimeUpdate());
+  incoming->setFistTimeOpen(local.FistTimeOpen());
+  gameData->user = incoming;
+  if (stageDatas && cloud->stages && !cloud->stages->empty()) stageDatas->ConvertToData(*cloud->stages);
+  if (skinDatas && cloud->skins && !cloud->skins->empty()) skinDatas->ConvertToData(*cloud->skins);
+  if (weaponDatas && cloud->weapons && !cloud->weapons->empty()) weaponDatas->ConvertToData(*cloud->weapons);
+  if (cocktailDatas && cloud->cocktails && !cloud->cocktails->empty()) cocktailDatas->ConvertToData(*cloud->cocktails);
+  if (!OnLoaded.empty()) OnLoaded(gameData);
+  eng::log::info("GoogleGameServices_OnLoaded Convert To Client Done");
+}
+
+void DataManager::ResetStatics() {
+  instance_ = nullptr;
+  gameData = nullptr;
+  IsFirstTime = false;
+  OnLoaded.clear();
+}
