@@ -9,8 +9,9 @@
 #include <string_view>
 
 #include "data/records.hpp"
+#include "data/storage/file_loaders.hpp"
 
-struct FileExtend {
+struct FileExtend : FileExtendLoaders {
   // The extension SaveData and LoadData add to the name they are given.
   static inline const std::string kExtension = ".gd";
 

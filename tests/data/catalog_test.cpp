@@ -261,3 +261,83 @@ TEST(Counters, SeedAddPersistAndUnknownIds) {
   EXPECT_EQ(again.Get("a"), 5);
   EXPECT_EQ(again.Get("zzz"), -1);
 }
+
+// ---- the authored assets ----
+
+#include <fstream>
+
+#include "data/catalog_assets.hpp"
+
+TEST(CatalogueAssets, AuthoredFilesLoadStrictlyAndHoldWhatTheGameNeeds) {
+  using namespace catalog_assets;
+  std::string error;
+  auto weapons = LoadWeapons(DataFile("weapons"), &error);
+  ASSERT_TRUE(weapons) << error;
+  auto skins = LoadSkins(DataFile("skins"), &error);
+  ASSERT_TRUE(skins) << error;
+  auto cocktails = LoadCocktails(DataFile("cocktails"), &error);
+  ASSERT_TRUE(cocktails) << error;
+  auto stages = LoadStages(DataFile("stages"), &error);
+  ASSERT_TRUE(stages) << error;
+  ASSERT_TRUE(LoadConfig(DataFile("game_config"), &error)) << error;
+
+  EXPECT_GE(weapons->list->size(), 12u);
+  EXPECT_EQ((*weapons->list)[0]->unlockPrice, 0) << "prices come from the special-cost tool";
+  EXPECT_EQ(weapons->list->back()->unlockPrice, -1);
+  EXPECT_GE(skins->list->size(), 8u);
+  for (auto& s : *skins->list) EXPECT_FALSE(s->fruitScriptName.empty()) << TextOr(s->id, "");
+  EXPECT_GE(skins->unlockedList()->size(), 1u);
+  // Every single kind and every pair of kinds a step can hold has a cocktail.
+  for (auto& a : *skins->list)
+    for (auto& b : *skins->list) {
+      bool covered = false;
+      for (auto& c : *cocktails->list) {
+        std::string r = TextOr(c->fruitIdList, "");
+        covered |= r.find(*a->id) != std::string::npos && r.find(*b->id) != std::string::npos;
+      }
+      EXPECT_TRUE(covered) << *a->id << " + " << *b->id;
+    }
+  for (auto& s : *stages->list) ASSERT_TRUE(s->trackDatas && !s->trackDatas->empty());
+}
+
+TEST(CatalogueAssets, TyposAndBadValuesAreRefusedWithTheirPlace) {
+  test::TempDir dir;
+  struct Case {
+    const char* text;
+    const char* expect;
+  };
+  for (auto c : {Case{R"({"list":[{"id":"a","unlockPrise":3}]})", "unknown key \"unlockPrise\""},
+                 Case{R"({"list":[{"id":"a","coliderSize":[1]}]})", "coliderSize"},
+                 Case{R"({"list":[{"id":"a","colorParticle":"red"}]})", "colour"},
+                 Case{R"({"list":[{"id":7}]})", "list[0].id"},
+                 Case{R"({"lists":[]})", "unknown key"},
+                 Case{"not json", "not a JSON object"}}) {
+    auto file = dir.path / "weapons.json";
+    std::ofstream(file) << c.text;
+    std::string error;
+    eng::LogCapture logs;
+    EXPECT_FALSE(catalog_assets::LoadWeapons(file, &error)) << c.text;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
+}
+
+TEST(CatalogueAssets, SaveAndLoadAgainKeepsEveryField) {
+  test::TempDir dir;
+  auto weapons = catalog_assets::LoadWeapons(catalog_assets::DataFile("weapons"));
+  ASSERT_TRUE(weapons);
+  (*weapons->list)[3]->colorParticle = eng::Color::rgba8(1, 2, 3, 4);
+  auto file = dir.path / "w.json";
+  ASSERT_TRUE(catalog_assets::Save(*weapons, file));
+  auto again = catalog_assets::LoadWeapons(file);
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->list->size(), weapons->list->size());
+  for (size_t i = 0; i < again->list->size(); ++i) {
+    auto& a = *(*weapons->list)[i];
+    auto& b = *(*again->list)[i];
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.unlockPrice, b.unlockPrice);
+    EXPECT_EQ(a.mainSpriteName, b.mainSpriteName);
+    EXPECT_FLOAT_EQ(a.speed, b.speed);
+    EXPECT_EQ(a.colorParticle, b.colorParticle);
+  }
+}
