@@ -25,6 +25,8 @@ std::string usage() {
          "  --clock TIME        headless: the wall clock at start, 2030-01-01T12:00:00\n"
          "  --size WxH          screen size in pixels (default 540x960)\n"
          "  --mute              no audio device\n"
+         "  --autoplay          the game plays itself (throws when the weapon's path crosses a fruit)\n"
+         "  --autoplay-miss P   self-play that also misses on purpose with chance P per throw\n"
          "  --help              this text\n";
 }
 
@@ -62,6 +64,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.engine.headless = false;
     } else if (key == "--mute") {
       o.engine.audio = false;
+    } else if (key == "--autoplay") {
+      o.autoplay = true;
+    } else if (key == "--autoplay-miss") {
+      char* end = nullptr;
+      if (!need(v)) return fail("--autoplay-miss needs a chance from 0 to 1");
+      double p = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end || p < 0 || p > 1) return fail("--autoplay-miss needs a chance from 0 to 1");
+      o.autoplay = true;
+      o.missChance = static_cast<float>(p);
     } else if (key == "--frames") {
       if (!need(v) || !toInt(v, n) || n < 0) return fail("--frames needs a whole number of frames");
       o.engine.frames = static_cast<int>(n);

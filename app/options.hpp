@@ -11,6 +11,8 @@ namespace app {
 struct Options {
   eng::EngineOptions engine;
   bool help = false;
+  bool autoplay = false;
+  float missChance = 0;
 };
 
 // Parses argv; nullopt with the reason in `error` for an unknown option or a bad value.

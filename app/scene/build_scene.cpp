@@ -1,11 +1,30 @@
 #include "app/scene/build_scene.hpp"
 
-#include "app/scene/state_demo.hpp"
+#include <memory>
+
+#include "app/scene/play_hud.hpp"
+#include "app/scene/playfield_scene.hpp"
+#include "app/scene/self_play.hpp"
+#include "audio/music_manager.hpp"
+#include "audio/sound_manager.hpp"
+#include "audio/spectrum_extend.hpp"
+#include "data/data_manager.hpp"
+#include "data/hooks.hpp"
 #include "data/util/debug_mode.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/gui/widgets.hpp"
 #include "engine/runtime/engine.hpp"
+#include "gameplay/game_manager.hpp"
 #include "gameplay/game_state_manager.hpp"
+#include "gameplay/game_statistics.hpp"
+#include "gameplay/gameplay_hooks.hpp"
+#include "gameplay/quality_manager.hpp"
+#include "services/analytics_manager.hpp"
+#include "services/gpgs_manager.hpp"
+#include "ui/text_effects.hpp"
 #include "ui/touch_panel_event_script.hpp"
+#include "ui/ui_manager.hpp"
+#include "ui/ui_toast.hpp"
 
 using namespace eng;
 
@@ -21,50 +40,176 @@ GameObject& uiChild(Scene& s, const char* name, Transform& parent, Vec2 anchorMi
   return go;
 }
 
-Text& label(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color c) {
+eng::Text& label(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color c,
+            bool bold = false) {
   auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
-  auto& t = go.addComponent<Text>();
+  auto& t = go.addComponent<eng::Text>();
   t.fontSize = fontSize;
   t.color = c;
+  t.bold = bold;
   return t;
+}
+
+// The art is drawn once per process; scenes built later share it.
+const art::GameArt& sharedArt() {
+  static std::unique_ptr<art::GameArt> art = std::make_unique<art::GameArt>();
+  return *art;
+}
+
+// The later subsystems' halves of the hooks, until their own scenes exist.
+void wireServices() {
+  GameplayHooks::LogState = [](GameState s) { AnalyticsManager::LogState(s); };
+  GameplayHooks::LevelStart = [] { AnalyticsManager::LevelStart(); };
+  GameplayHooks::LevelComplete = [] { AnalyticsManager::LevelComplete(); };
+  GameplayHooks::LogLevelUp = [](int l) { AnalyticsManager::LogLevelUp(l); };
+  DataHooks::IsBusy = [] { return GameStateManager::isBusy; };
 }
 }  // namespace
 
-void buildScene(Engine& engine) {
+void resetStatics() {
+  GameStateManager::ResetStatics();
+  GameStatistics::ResetStatics();
+  DataManager::ResetStatics();
+  DebugMode::ResetStatics();
+  WeaponManager::ResetStatics();
+  MusicManager::ResetStatics();
+  SoundManager::ResetStatics();
+  SpectrumExtend::ResetStatics();
+  QualityManager::ResetStatics();
+  UIManager::ResetStatics();
+  UIToast::ResetStatics();
+  CocktailManager::cocktailData = nullptr;
+  CocktailManager::newUnlocked = nullptr;
+  FruitManager::totalFruit = 0;
+}
+
+void buildScene(Engine& engine, const SceneOptions& options) {
   Scene& s = engine.scene();
+  wireServices();
+  const art::GameArt& art = sharedArt();
 
   s.create("GameStateManager").addComponent<GameStateManager>();
+  s.create("GPGSManager").addComponent<GPGSManager>();
 
+  // Audio: the music source with its beat detector, and the effects.
+  auto& musicGo = s.create("MusicManager");
+  auto& musicSource = musicGo.addComponent<AudioSource>();
+  musicGo.addComponentWith<MusicManager>([&](MusicManager& m) { m.audioSourceReal = &musicSource; });
+  musicGo.addComponentWith<SpectrumExtend>([&](SpectrumExtend& sp) { sp.audioSource = &musicSource; });
+  s.create("SoundManager").addComponent<SoundManager>();
+  s.create("QualityManager").addComponent<QualityManager>();
+
+  // Interface root and canvas.
   auto& canvasGo = createUI(s, "Canvas", nullptr);
   auto& canvas = canvasGo.addComponent<Canvas>();
   canvas.referenceResolution = {1080, 1920};
   Transform& root = canvasGo.transform();
+  canvasGo.addComponent<UIManager>();
 
-  auto& background = uiChild(s, "Background", root, {0, 0}, {1, 1}, {}, {});
-  auto& bg = background.addComponent<UIImage>();
-  bg.color = Color::rgba8(255, 214, 140);
-  bg.raycastTarget = false;
+  Playfield pf = buildPlayfield(engine, art);
 
   // The playfield's touch surface: transparent, full screen, under the interface.
   auto& panel = uiChild(s, "TouchPanel", root, {0, 0}, {1, 1}, {}, {});
   panel.addComponent<UIImage>().color = Color::clear();
   panel.addComponent<TouchPanelEventScript>();
 
-  Text& title = label(s, "Title", root, {0.5f, 1}, {0, -200}, {1000, 160}, 110, Color::rgba8(214, 40, 70));
-  title.text = "Slice Blend";
-  title.bold = true;
-  Text& state = label(s, "StateLabel", root, {0.5f, 0.5f}, {0, 60}, {1000, 100}, 64, Color::rgba8(60, 40, 40));
-  Text& hint = label(s, "HintLabel", root, {0.5f, 0.5f}, {0, -60}, {1000, 200}, 44, Color::rgba8(90, 70, 70));
+  // The display: score, level, progress, coins, and a line of advice.
+  const Color ink = Color::rgba8(120, 40, 40);
+  eng::Text& score = label(s, "Score", root, {0.5f, 1}, {0, -130}, {600, 150}, 120, Color::white(), true);
+  score.text = "0";
+  eng::Text& level = label(s, "Level", root, {0.5f, 1}, {0, -235}, {600, 70}, 44, ink, true);
+  auto& barBack = uiChild(s, "ProgressBack", root, {0.5f, 1}, {0.5f, 1}, {0, -295}, {520, 26});
+  barBack.addComponent<UIImage>().color = Color(1, 1, 1, 0.55f);
+  barBack.getComponent<UIImage>()->raycastTarget = false;
+  auto& barFill = uiChild(s, "ProgressFill", barBack.transform(), {0, 0}, {1, 1}, {}, {});
+  auto& fill = barFill.addComponent<UIImage>();
+  fill.color = Color::rgba8(255, 120, 60);
+  fill.type = UIImage::Type::Filled;
+  fill.fillMethod = UIImage::FillMethod::Horizontal;
+  fill.fillAmount = 0;
+  fill.raycastTarget = false;
+  auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
+  auto& coinImage = coinIcon.addComponent<UIImage>();
+  coinImage.sprite = art.sprite("coin");
+  coinImage.raycastTarget = false;
+  eng::Text& coins = label(s, "Coins", root, {1, 1}, {-120, -90}, {170, 80}, 54, Color::white(), true);
+  coins.alignment = TextAnchor::MiddleLeft;
+  coins.text = "0";
+  auto& coinNumber = coins.gameObject().addComponent<UITextNumber>();
+  coinNumber.uiText = &coins;
+  eng::Text& message = label(s, "Message", root, {0.5f, 0.5f}, {0, -80}, {1000, 200}, 60, ink, true);
 
-  // The debug panel: the switch, the log toggle and the log text.
+  // Coins fly to a point in the world behind the counter.
+  auto& coinTarget = s.create("CoinTarget");
+  coinTarget.transform().localPosition = {2.2f, 4.55f, 0};
+  auto& coinFx = s.create("CoinParticles");
+  auto& coinParticles = coinFx.addComponent<ParticleSystem>();
+  coinParticles.sprite = art.sprite("coin");
+  coinParticles.main.loop = false;
+  coinParticles.main.playOnAwake = false;
+  coinParticles.main.startLifetime = MinMax<float>{1.6f};
+  coinParticles.main.startSpeed = MinMax<float>{1.5f, 3.5f};
+  coinParticles.main.startSize = MinMax<float>{0.32f};
+  coinParticles.main.simulationSpace = ParticleSystem::SimulationSpace::World;
+  coinParticles.shape.shape = ParticleSystem::Shape::Circle;
+  coinParticles.shape.radius = 0.2f;
+  coinParticles.sortingOrder = 40;
+  auto& lockAt = coinFx.addComponentWith<ParticleLockAt>([&](ParticleLockAt& p) {
+    p.particle = &coinParticles;
+    p.target = &coinTarget.transform();
+  });
+  s.create("CoinManager").addComponentWith<CoinManager>([&](CoinManager& c) {
+    c.number = &coinNumber;
+    c.particle = &lockAt;
+  });
+
+  // Floating texts over the playfield.
+  auto& effects = uiChild(s, "TextEffects", root, {0, 0}, {1, 1}, {}, {});
+  auto& effectText = uiChild(s, "EffectText", effects.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 90});
+  auto& et = effectText.addComponent<eng::Text>();
+  et.fontSize = 56;
+  et.bold = true;
+  auto& textEffects = effects.addComponentWith<UITextEffectManager>([&](UITextEffectManager& m) {
+    m.text = &et;
+    m.defaultFontSize = 56;
+  });
+
+  s.create("GameManager").addComponentWith<GameManager>([&](GameManager& g) {
+    g.fruitManager = pf.fruits;
+    g.blenderManager = pf.blender;
+    g.cocktailManager = pf.cocktails;
+    g.weaponManager = pf.weapons;
+    g.missPos = pf.missPos;
+    g.textEffectManager = &textEffects;
+    g.scoreColor = Color::rgba8(255, 255, 255);
+    g.coinColor = Color::rgba8(255, 214, 64);
+  });
+  s.create("PlayHud").addComponentWith<PlayHud>([&](PlayHud& h) {
+    h.score = &score;
+    h.level = &level;
+    h.progress = &fill;
+    h.message = &message;
+    h.autoplay = options.autoplay;
+  });
+  s.create("SelfPlay").addComponentWith<SelfPlay>([&](SelfPlay& p) {
+    p.autoplay = options.autoplay;
+    p.missChance = options.missChance;
+    p.seed = options.seed;
+    p.fruits = pf.fruits;
+    p.weapons = pf.weapons;
+    p.weaponEnd = s.find("WeaponEnd") ? &s.find("WeaponEnd")->transform() : nullptr;
+    p.weaponStart = s.find("WeaponStart") ? &s.find("WeaponStart")->transform() : nullptr;
+  });
+
+  // The debug panel: the switch, the log toggle, the send button and the log text.
   auto& debugGo = s.create("DebugMode");
   auto& logPanel = uiChild(s, "LogPanel", root, {0, 0}, {1, 0.3f}, {}, {});
   logPanel.addComponent<UIImage>().color = Color(0, 0, 0, 0.6f);
-  Text& logText = label(s, "LogText", logPanel.transform(), {0.5f, 0.5f}, {}, {1040, 540}, 28, Color::white());
+  eng::Text& logText = label(s, "LogText", logPanel.transform(), {0.5f, 0.5f}, {}, {1040, 540}, 28, Color::white());
   rectOf(logText.gameObject()).stretch();
   logText.alignment = TextAnchor::UpperLeft;
   logPanel.setActive(false);
-  auto& debugToggleGo = uiChild(s, "DebugToggle", root, {0, 1}, {0, 1}, {80, -80}, {100, 100});
+  auto& debugToggleGo = uiChild(s, "DebugToggle", root, {0, 1}, {0, 1}, {80, -300}, {100, 100});
   debugToggleGo.addComponent<UIImage>().color = Color::rgba8(40, 160, 90);
   auto& debugToggle = debugToggleGo.addComponent<Toggle>();
   auto& logToggleGo = uiChild(s, "LogToggle", debugToggleGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 0}, {100, 100});
@@ -74,9 +219,9 @@ void buildScene(Engine& engine) {
   auto& sendGo = uiChild(s, "SendLog", debugToggleGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 0}, {100, 100});
   sendGo.addComponent<UIImage>().color = Color::rgba8(200, 120, 40);
   auto& sendLog = sendGo.addComponent<Button>();
-  // Tapping the title a few times turns the debug switch on.
-  auto& hidden = title.gameObject().addComponent<Button>();
-  title.raycastTarget = true;
+  // Tapping the level label a few times turns the debug switch on.
+  auto& hidden = level.gameObject().addComponent<Button>();
+  level.raycastTarget = true;
   debugGo.addComponentWith<DebugMode>([&](DebugMode& d) {
     d.buttonDebugModeButton = &hidden;
     d.sendDebugButton = &sendLog;
@@ -85,11 +230,11 @@ void buildScene(Engine& engine) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
-
-  s.create("GameManager").addComponentWith<StateDemo>([&](StateDemo& c) {
-    c.stateLabel = &state;
-    c.hintLabel = &hint;
-  });
+  DebugMode::ShowLoadingToast = [](const std::string& m, float t) { UIToast::ShowLoading(m, t); };
+  DebugMode::Share = [](const std::string& title, const std::string& subject, const std::string& msg,
+                        const std::string& path, const std::string& type, const std::string& link) {
+    UIManager::Share(title, subject, msg, path, type, link);
+  };
 }
 
 }  // namespace app

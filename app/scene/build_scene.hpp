@@ -1,11 +1,21 @@
 #pragma once
 // Assembles the game's one scene in code: objects, components and their references.
+#include <cstdint>
+
 namespace eng {
 class Engine;
 }
 
 namespace app {
 
-void buildScene(eng::Engine& engine);
+struct SceneOptions {
+  bool autoplay = false;  // the game plays itself
+  float missChance = 0;   // chance per throw that self-play misses on purpose
+  uint32_t seed = 0;
+};
+
+void buildScene(eng::Engine& engine, const SceneOptions& options = {});
+// Clears every static the scene's components keep, for several scenes in one process (tests).
+void resetStatics();
 
 }  // namespace app

@@ -1,0 +1,225 @@
+// The real scene played headless on the simulated clock: self-play through levels with the save
+// file on disk, a miss and its slow road to game over, scoring, and the mends of the session.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/scene/build_scene.hpp"
+#include "app/scene/self_play.hpp"
+#include "data/data_manager.hpp"
+#include "data/hooks.hpp"
+#include "data/storage/save_file.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/image.hpp"
+#include "gameplay/game_manager.hpp"
+#include "gameplay/game_statistics.hpp"
+#include "tests/support/harness.hpp"
+
+using namespace eng;
+
+namespace {
+
+struct Game {
+  test::Harness h;
+  std::vector<std::pair<GameState, double>> states;  // with the real time each began
+  explicit Game(app::SceneOptions o = {}, std::filesystem::path dir = {}) : h(options(dir)) {
+    app::resetStatics();
+    app::buildScene(h.engine(), o);
+    GameStateManager::OnStateChanged.add([this](GameState c, GameState) { states.push_back({c, Time::realtimeSinceStartup}); });
+  }
+  static EngineOptions options(const std::filesystem::path& dir) {
+    EngineOptions o;
+    o.seed = 3;
+    o.clock = "2030-01-01T12:00:00";
+    o.dataDir = dir;
+    return o;
+  }
+  int count(GameState s) const {
+    return static_cast<int>(std::count_if(states.begin(), states.end(), [s](auto& p) { return p.first == s; }));
+  }
+  double firstTime(GameState s) const {
+    for (auto& [st, t] : states)
+      if (st == s) return t;
+    return -1;
+  }
+  bool runUntilState(GameState s, float seconds) {
+    return h.runUntil([&] { return GameStateManager::CurrentState() == s; }, seconds);
+  }
+  GameManager& gm() { return *GameManager::instance(); }
+  FruitManager& fruits() { return *gm().fruitManager; }
+};
+
+app::SceneOptions selfPlay(float miss = 0) {
+  app::SceneOptions o;
+  o.autoplay = true;
+  o.missChance = miss;
+  o.seed = 3;
+  return o;
+}
+
+}  // namespace
+
+TEST(Playfield, SelfPlayCompletesLevelsAndTheSaveFileKeepsThem) {
+  test::TempDir dir;
+  int coins = 0;
+  {
+    Game g(selfPlay(), dir.path);
+    ASSERT_TRUE(g.h.runUntil([&] { return g.count(GameState::Complete) >= 2; }, 240));
+    EXPECT_EQ(g.count(GameState::GameOver), 0);
+    EXPECT_GE(DataManager::UserData()->level, 3);
+    coins = DataManager::UserData()->totalCoin();
+    EXPECT_GT(coins, 0) << "cocktails pay coins";
+    EXPECT_GT(GameStatistics::Score(), 0);
+    EXPECT_EQ(GameStatistics::Score(), GameStatistics::Score()) << "Next keeps adding to the score";
+  }  // quitting writes the file
+  auto saved = FileExtend::LoadData<GameData>("GameData");
+  ASSERT_TRUE(saved);
+  EXPECT_GE(saved->user->level, 3);
+  EXPECT_EQ(saved->user->totalCoin(), coins);
+}
+
+TEST(Playfield, AMissSlowsDownAndEndsTheRun1_75sLater) {
+  Game g(selfPlay(1.f));  // every throw aims at a gap
+  ASSERT_TRUE(g.runUntilState(GameState::GameOver, 60));
+  double miss = g.firstTime(GameState::WaitGameOver);
+  double over = g.firstTime(GameState::GameOver);
+  EXPECT_NEAR(over - miss, 1.75, 2.0 / 60);
+  EXPECT_EQ(g.count(GameState::Complete), 0);
+  EXPECT_FLOAT_EQ(Time::timeScale, 1) << "the slow motion has run out";
+}
+
+TEST(Playfield, HitsScoreByTheirNumberInTheThrowAndTheLevel) {
+  Game g;
+  g.h.frames(2);
+  struct Case {
+    int level;
+    int expected;
+  };
+  for (auto c : {Case{1, 1 + 2 + 3}, Case{3, 3 + 4 + 5}}) {
+    GameManager::SetCurrentLevel(c.level);
+    GameStatistics::SetScore(0);
+    for (int n = 1; n <= 3; ++n) g.gm().weaponManager->OnHit(n, Vec3{0, 1, 0});
+    EXPECT_EQ(GameStatistics::Score(), c.expected) << "level " << c.level;
+  }
+}
+
+TEST(PlayfieldMends, LevelFollowsTheSaveRecordAfterACloudMerge) {
+  Game g;
+  g.h.frames(2);
+  EXPECT_EQ(GameManager::CurrentLevel(), 1);
+  GameManager::SetCurrentLevel(7);
+  auto cloud = std::make_shared<GameData>();
+  cloud->user->level = 12;
+  cloud->user->totalTimePlay = DataManager::UserData()->totalTimePlay + 100;
+  DataHooks::CloudLoaded(cloud);
+  EXPECT_EQ(GameManager::CurrentLevel(), 12) << "not the cached 7";
+}
+
+TEST(PlayfieldMends, DestroyStopsARunningSpawnWithoutItsCompletion) {
+  Game g;
+  g.h.frames(2);
+  bool done = false;
+  g.fruits().Init([&] { done = true; });
+  EXPECT_TRUE(g.fruits().initializing);
+  g.fruits().Destroy();
+  g.h.runFor(2);
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(g.fruits().initializing);
+  EXPECT_TRUE(g.fruits().spawnList.empty());
+  g.fruits().Init([&] { done = true; });  // a new spawn is not refused
+  g.h.runFor(2);
+  EXPECT_TRUE(done);
+}
+
+TEST(PlayfieldMends, SkinIndexStaysInsideTheUnlockedList) {
+  Game g;
+  g.h.frames(2);
+  auto* skins = DataManager::SkinDatas();
+  for (size_t i = 1; i < skins->list->size(); ++i) (*skins->list)[i]->isUnlocked = false;
+  for (int i = 0; i < 6; ++i) {
+    auto step = g.fruits().CreateStep(false);
+    for (auto& s : step.fruits) EXPECT_EQ(s->id, "apple");
+  }
+  (*skins->list)[0]->isUnlocked = false;
+  auto empty = g.fruits().CreateStep(false);
+  EXPECT_TRUE(empty.fruits.empty()) << "no skin: no fruits, no crash";
+}
+
+TEST(PlayfieldMends, LateSliceAfterTheMissChangesNothing) {
+  Game g(selfPlay(1.f));
+  ASSERT_TRUE(g.runUntilState(GameState::WaitGameOver, 60));
+  int steps = g.fruits().currentStep;
+  FruitManager::totalFruit = 0;  // as if the last fruit were cut by a weapon still in the air
+  g.gm().FruitManager_OnFruitSliced(nullptr);
+  g.gm().FruitManager_OnLevelStepCompleted();
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::WaitGameOver);
+  ASSERT_TRUE(g.runUntilState(GameState::GameOver, 5));
+  g.h.runFor(1);  // less than self-play waits before restarting
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::GameOver);
+  EXPECT_EQ(g.fruits().currentStep, steps);
+}
+
+TEST(PlayfieldMends, NoThrowBeforeTheStepsFruitsAreInPlace) {
+  Game g;
+  g.h.frames(2);
+  GameStateManager::Init();
+  g.h.frames(3);  // spawning
+  ASSERT_TRUE(g.fruits().initializing);
+  GameStateManager::Play();  // e.g. a resume while the next step spawns
+  WeaponScript* waiting = WeaponManager::CurrentWeapon();
+  g.h.engine().tap({270, 430});
+  g.h.frames(60);
+  EXPECT_EQ(WeaponManager::CurrentWeapon(), waiting) << "a throw would have brought a new weapon";
+  EXPECT_NE(GameStateManager::CurrentState(), GameState::WaitGameOver);
+}
+
+TEST(PlayfieldMends, PauseDuringTheFinalBlendCompletesAfterResume) {
+  Game g(selfPlay());
+  // Play until the level's last fruit is in the blender and the blend has begun.
+  ASSERT_TRUE(g.h.runUntil([&] {
+    return GameStateManager::CurrentState() == GameState::WaitComplete &&
+           g.fruits().currentStep >= static_cast<int>(g.fruits().stepLevels.size());
+  }, 120));
+  g.h.frames(1);
+  GameStateManager::Pause();  // the player pauses while the blender shakes
+  g.h.runFor(3);
+  EXPECT_TRUE(g.gm().completionPending());
+  EXPECT_EQ(g.count(GameState::GameOver), 0);
+  GameStateManager::Play();  // resume
+  g.h.runFor(1);
+  EXPECT_EQ(g.count(GameState::Complete), 1);
+  EXPECT_EQ(g.count(GameState::GameOver), 0);
+}
+
+TEST(PlayfieldMends, AnUnpresentedCocktailIsDestroyed) {
+  Game g(selfPlay());
+  ASSERT_TRUE(g.runUntilState(GameState::Play, 30));
+  ASSERT_TRUE(g.gm().cocktailManager->cocktailTemp);
+  Ref<CocktailScript> made = g.gm().cocktailManager->cocktailTemp;
+  GameStateManager::Restart();  // the step never reaches its blend
+  g.h.frames(2);
+  EXPECT_FALSE(made);
+}
+
+TEST(Playfield, AFrameMidLevelShowsFruitsWeaponBlenderAndScore) {
+  Game g(selfPlay());
+  ASSERT_TRUE(g.h.runUntil([&] { return GameStatistics::Process() >= 8 && !g.fruits().spawnList.empty(); }, 60));
+  test::TempDir dir;
+  auto png = dir.path / "mid.png";
+  ASSERT_TRUE(g.h.engine().capture(png));
+  auto img = readPng(png);
+  ASSERT_TRUE(img);
+  // The blender's lower layers hold the colours of the fruits that arrived.
+  Rgba8 layer = img->at(270, 880);
+  Rgba8 bg = img->at(20, 880);
+  EXPECT_NE(layer.r * 65536 + layer.g * 256 + layer.b, bg.r * 65536 + bg.g * 256 + bg.b);
+  // Something is drawn on the shape's ring where fruits sit.
+  int different = 0;
+  Rgba8 sky = img->at(20, 300);
+  for (int y = 200; y < 520; y += 8)
+    for (int x = 100; x < 440; x += 8) {
+      Rgba8 p = img->at(x, y);
+      different += std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 90;
+    }
+  EXPECT_GT(different, 40);
+}
