@@ -10,6 +10,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/sliceblend "$@"
 fi
 mkdir -p out
-echo "No display found: running the headless demo (out/demo.png is its last frame)."
-exec build/sliceblend --headless --script assets/demo/demo.json --frames 900 --data-dir out/data \
+echo "No display found: the game plays itself headless for a minute (out/demo.png is its last frame)."
+exec build/sliceblend --headless --autoplay --seed 1 --frames 3600 --data-dir out/data \
   --screenshot out/demo.png "$@"

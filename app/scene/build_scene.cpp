@@ -1,5 +1,6 @@
 #include "app/scene/build_scene.hpp"
 
+#include <map>
 #include <memory>
 
 #include "app/scene/play_hud.hpp"
@@ -22,6 +23,8 @@
 #include "services/analytics_manager.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/text_effects.hpp"
+#include "data/util/localization.hpp"
+#include "ui/controls.hpp"
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_toast.hpp"
@@ -56,8 +59,107 @@ const art::GameArt& sharedArt() {
   return *art;
 }
 
+struct Settings {
+  UIToggle* music = nullptr;
+  Toggle* soundToggle = nullptr;
+  UISlider* latency = nullptr;
+  UISlider* graphics = nullptr;
+};
+
+// The settings: a gear that opens a panel of switches and sliders, each kept in the preferences
+// under its object's name.
+Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
+  Settings out;
+  auto& gear = uiChild(s, "SettingsButton", root, {0, 1}, {0, 1}, {90, -90}, {110, 110});
+  auto& gearImage = gear.addComponent<UIImage>();
+  gearImage.sprite = art.sprite("ui/button");
+  gearImage.type = UIImage::Type::Sliced;
+  gearImage.color = Color::rgba8(255, 150, 80);
+  auto& gearLabel = label(s, "Label", gear.transform(), {0.5f, 0.5f}, {}, {110, 110}, 56, Color::white(), true);
+  gearLabel.text = "≡";
+  auto& gearButton = gear.addComponent<Button>();
+  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {860, 900});
+  auto& panelImage = panel.addComponent<UIImage>();
+  panelImage.sprite = art.sprite("ui/panel");
+  panelImage.type = UIImage::Type::Sliced;
+  label(s, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {700, 100}, 64, Color::rgba8(120, 40, 40), true).text = "Settings";
+  float y = -220;
+  std::map<std::string, UILocalizedText*> statusOf;
+  auto toggleRow = [&](const char* name, const char* caption) -> std::pair<Toggle*, GameObject*> {
+    label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = caption;
+    auto& t = uiChild(s, name, panel.transform(), {1, 1}, {1, 1}, {-200, y}, {220, 90});
+    auto& img = t.addComponent<UIImage>();
+    img.sprite = art.sprite("ui/button");
+    img.type = UIImage::Type::Sliced;
+    img.color = Color::rgba8(90, 190, 120);
+    auto& status = label(s, "Status", t.transform(), {0.5f, 0.5f}, {}, {220, 90}, 40, Color::white(), true);
+    auto& localized = status.gameObject().addComponent<UILocalizedText>();
+    statusOf[name] = &localized;
+    auto& toggle = t.addComponent<Toggle>();
+    toggle.targetGraphic = &img;
+    y -= 130;
+    return {&toggle, &t};
+  };
+  auto sliderRow = [&](const char* name, const char* caption, float min, float max, bool whole) -> UISlider* {
+    label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = caption;
+    auto& sl = uiChild(s, name, panel.transform(), {1, 1}, {1, 1}, {-200, y}, {300, 40});
+    sl.addComponent<UIImage>().color = Color::rgba8(230, 200, 170);
+    auto& fillGo = uiChild(s, "Fill", sl.transform(), {0, 0}, {1, 1}, {}, {});
+    rectOf(fillGo).stretch();
+    auto& fillImg = fillGo.addComponent<UIImage>();
+    fillImg.color = Color::rgba8(255, 150, 80);
+    fillImg.raycastTarget = false;
+    auto& slider = sl.addComponent<Slider>();
+    slider.minValue = min;
+    slider.maxValue = max;
+    slider.wholeNumbers = whole;
+    slider.fillRect = &rectOf(fillGo);
+    auto& value = label(s, "Value", sl.transform(), {0.5f, 0.5f}, {0, 50}, {300, 60}, 34, Color::rgba8(90, 60, 50));
+    y -= 130;
+    return &sl.addComponentWith<UISlider>([&](UISlider& u) {
+      u.slider = &slider;
+      u.valueText = &value;
+    });
+  };
+  auto [music, musicGo] = toggleRow("MusicToggle", "Music");
+  out.music = &musicGo->addComponentWith<UIToggle>([&, music = music](UIToggle& u) {
+    u.toggle = music;
+    u.status = statusOf["MusicToggle"];
+  });
+  auto [sound, soundGo] = toggleRow("SoundToggle", "Sound");
+  soundGo->addComponentWith<UIToggle>([&, sound = sound](UIToggle& u) {
+    u.toggle = sound;
+    u.status = statusOf["SoundToggle"];
+  });
+  out.soundToggle = sound;
+  auto [vibrate, vibrateGo] = toggleRow("VibrateToggle", "Vibration");
+  vibrateGo->addComponentWith<UIVibrate>([&, vibrate = vibrate](UIVibrate& u) {
+    u.toggle = vibrate;
+    u.status = statusOf["VibrateToggle"];
+  });
+  out.latency = sliderRow("LatencySlider", "Latency", 0, 0.5f, false);
+  out.graphics = sliderRow("GraphicSlider", "Graphics", 0, 3, true);
+  auto& close = uiChild(s, "Close", panel.transform(), {0.5f, 0}, {0.5f, 0}, {0, 90}, {320, 110});
+  auto& closeImg = close.addComponent<UIImage>();
+  closeImg.sprite = art.sprite("ui/button");
+  closeImg.type = UIImage::Type::Sliced;
+  closeImg.color = Color::rgba8(255, 150, 80);
+  label(s, "Label", close.transform(), {0.5f, 0.5f}, {}, {320, 110}, 48, Color::white(), true).text = "OK";
+  auto& closeButton = close.addComponent<Button>();
+  Ref<GameObject> p(panel);
+  gearButton.onClick.addListener([p] {
+    if (p) p->setActive(!p->activeSelf());
+  });
+  closeButton.onClick.addListener([p] {
+    if (p) p->setActive(false);
+  });
+  panel.setActive(false);
+  return out;
+}
+
 // The later subsystems' halves of the hooks, until their own scenes exist.
 void wireServices() {
+  ControlHooks::LogEvent = [](const std::string& e) { AnalyticsManager::LogEvent(e); };
   GameplayHooks::LogState = [](GameState s) { AnalyticsManager::LogState(s); };
   GameplayHooks::LevelStart = [] { AnalyticsManager::LevelStart(); };
   GameplayHooks::LevelComplete = [] { AnalyticsManager::LevelComplete(); };
@@ -91,20 +193,26 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   s.create("GameStateManager").addComponent<GameStateManager>();
   s.create("GPGSManager").addComponent<GPGSManager>();
 
-  // Audio: the music source with its beat detector, and the effects.
-  auto& musicGo = s.create("MusicManager");
-  auto& musicSource = musicGo.addComponent<AudioSource>();
-  musicGo.addComponentWith<MusicManager>([&](MusicManager& m) { m.audioSourceReal = &musicSource; });
-  musicGo.addComponentWith<SpectrumExtend>([&](SpectrumExtend& sp) { sp.audioSource = &musicSource; });
-  s.create("SoundManager").addComponent<SoundManager>();
-  s.create("QualityManager").addComponent<QualityManager>();
-
   // Interface root and canvas.
   auto& canvasGo = createUI(s, "Canvas", nullptr);
   auto& canvas = canvasGo.addComponent<Canvas>();
   canvas.referenceResolution = {1080, 1920};
   Transform& root = canvasGo.transform();
   canvasGo.addComponent<UIManager>();
+  s.create("LocalizedManager").addComponent<LocalizedManager>();
+  Settings settings = buildSettings(s, root, art);
+
+  // Audio: the music source with its beat detector, and the effects.
+  auto& musicGo = s.create("MusicManager");
+  auto& musicSource = musicGo.addComponent<AudioSource>();
+  musicGo.addComponentWith<MusicManager>([&](MusicManager& m) {
+    m.audioSourceReal = &musicSource;
+    m.musicToggle = settings.music;
+    m.latencySlider = settings.latency;
+  });
+  musicGo.addComponentWith<SpectrumExtend>([&](SpectrumExtend& sp) { sp.audioSource = &musicSource; });
+  s.create("SoundManager").addComponentWith<SoundManager>([&](SoundManager& m) { m.soundToggle = settings.soundToggle; });
+  s.create("QualityManager").addComponentWith<QualityManager>([&](QualityManager& q) { q.graphicSlider = settings.graphics; });
 
   Playfield pf = buildPlayfield(engine, art);
 
@@ -200,6 +308,10 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     p.weaponEnd = s.find("WeaponEnd") ? &s.find("WeaponEnd")->transform() : nullptr;
     p.weaponStart = s.find("WeaponStart") ? &s.find("WeaponStart")->transform() : nullptr;
   });
+
+  // The settings sit above the playfield's touch surface.
+  for (const char* name : {"SettingsButton", "SettingsPanel"})
+    if (Transform* t = root.find(name)) t->setAsLastSibling();
 
   // The debug panel: the switch, the log toggle, the send button and the log text.
   auto& debugGo = s.create("DebugMode");

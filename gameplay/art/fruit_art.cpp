@@ -126,7 +126,6 @@ FruitDrawing apple() {
     Shape flesh = body.grown(-12);
     eng::fill(img, flesh, Paint::radial({128, 140}, {110, 110}, {{0, hex(0xFFF9E0)}, {0.7f, hex(0xFCEDBE)}, {1, hex(0xF3DC92)}}));
     eng::glow(img, flesh, 9, hex(0xE4EFA0, 0.6f), GlowSide::Inner, {.blend = Blend::Atop});
-    eng::fill(img, Shape::capsule({128, 60}, {128, 110}, 2.2f), hex(0xE7CB86), {.blend = Blend::Atop});
     Shape core = Shape::ellipse({128, 150}, {30, 42});
     eng::fill(img, core, hex(0xF4DB98), {.feather = 10, .blend = Blend::Atop});
     eng::stroke(img, core, 2, hex(0xE2C277, 0.7f), {.blend = Blend::Atop});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/log.hpp"
@@ -70,13 +72,24 @@ GameArt::GameArt(const ArtOptions& options) {
   std::vector<std::vector<detail::Drawn>> results(jobs.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) results[i] = jobs[i]();
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      try {
+        results[i] = jobs[i]();
+      } catch (const std::exception& e) {
+        eng::log::error(std::string("GameArt: drawing failed: ") + e.what());
+      }
+    }
   };
   int threads = options.threads > 0 ? options.threads
                                     : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   threads = std::min<int>(threads, static_cast<int>(jobs.size()));
   std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  try {
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error& e) {
+    // Fewer helpers only makes it slower; the calling thread finishes the rest.
+    eng::log::warning(std::string("GameArt: drawing with fewer threads: ") + e.what());
+  }
   work();
   for (auto& t : pool) t.join();
 

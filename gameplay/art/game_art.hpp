@@ -17,7 +17,9 @@
 //   glass/<id>/garnish         straws, umbrellas, fruit slices; drawn last
 //                              (all three share one frame and pivot: the bottom of the glass)
 //   coin, star                 full colour interface icons
-//   fx/splash, fx/drop, fx/soft, fx/star, fx/bubble, fx/sparkle, fx/trail   white particles
+//   fx/splash, fx/drop, fx/soft, fx/star, fx/bubble, fx/sparkle   white particles
+//   fx/trail                   white strip fading in from its tail (left) to its head (right,
+//                              the pivot), for a weapon's trail
 //   bg/playfield               the playfield background (540x960, scaled to the screen)
 //   ui/panel                   cream panel, nine-sliced (Sprite::border set)
 //   ui/button                  white button to be tinted, nine-sliced

@@ -366,7 +366,7 @@ void addKitchenJobs(std::vector<Job>& jobs) {
   });
   jobs.push_back([] {
     return glass("hurricane", hurricane(), nullptr, [](Image& img) {
-      straw(img, {112, 80}, {100, 4}, hex(0x2FB7FF));
+      straw(img, {112, 80}, {101, 12}, hex(0x2FB7FF));
       umbrella(img, {172, 44}, 34, 25, {140, 124});
       citrusWheel(img, {66, 46}, 22, hex(0xFF9A1E), hex(0xFFB347), hex(0xC86A00));
     });
@@ -380,7 +380,7 @@ void addKitchenJobs(std::vector<Job>& jobs) {
                    bubbles(img, 82, 158, 200, 276, 93);
                  },
                  [](Image& img) {
-                   straw(img, {146, 92}, {178, 6}, hex(0x36C25A));
+                   straw(img, {146, 92}, {176, 12}, hex(0x36C25A));
                    citrusWheel(img, {72, 46}, 26, hex(0x7ACB3A), hex(0xA6E05A), hex(0x3E7A1A));
                  });
   });

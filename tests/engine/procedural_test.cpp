@@ -81,9 +81,18 @@ TEST(RasterCoverage, AreasMatchGeometry) {
 
 // Whole tiles are decided from one sample; every pixel must still match its own distance.
 TEST(RasterCoverage, TileShortcutMatchesPerPixelCoverage) {
+  // Far edges of polygons and far pieces of unions are skipped near each pixel; the result
+  // must not change.
+  Path wavy;
+  wavy.moveTo({44, 44});
+  for (int i = 1; i <= 24; ++i) wavy.quadTo({44 + i * 1.5f - 0.75f, 44 + (i % 2 ? 8.f : -8.f)}, {44 + i * 1.5f, 44});
+  wavy.lineTo({78, 78}).lineTo({44, 78});
+  Shape chain;
+  for (int i = 0; i < 12; ++i)
+    chain = chain | Shape::taperedCapsule({4.f + i * 3, 40.f + (i % 3) * 2}, {7.f + i * 3, 42.f + (i % 2) * 3}, 2.5f, 1.5f);
   Shape s = (Shape::ellipse({40, 30}, {30, 12}, 25).smoothUnion(Shape::circle({60, 50}, 14), 10) -
              Shape::circle({35, 28}, 6)) |
-            Shape::polygon({{5, 70}, {30, 50}, {50, 78}, {25, 60}});
+            Shape::polygon({{5, 70}, {30, 50}, {50, 78}, {25, 60}}) | wavy.shape() | chain.grown(1);
   for (float feather : {1.f, 6.f}) {
     Image img = blank(80, 80);
     fill(img, s, Color::white(), {.feather = feather});
