@@ -134,19 +134,40 @@ const std::set<std::string> kCatalogueKeys = {"unlockCoinBase",  "unlockCoinScal
                                               "unlockLevelBase", "unlockLevelScale", "unlockStarBase", "unlockStarScale",
                                               "useRandom",       "list"};
 
-template <class C>
-std::shared_ptr<C> load(const std::filesystem::path& file, std::string* error) {
-  using T = typename std::decay_t<decltype(*std::declval<C>().list)>::value_type::element_type;
-  auto fail = [&](const std::string& why) -> std::shared_ptr<C> {
+// Reports a fault in an asset file: one error line naming the file, also handed to the caller.
+struct Reporter {
+  const std::filesystem::path& file;
+  std::string* error;
+  std::nullptr_t operator()(const std::string& why) const {
     std::string line = "[Catalog] " + file.filename().string() + ": " + why;
     eng::log::error(line);
     if (error) *error = line;
     return nullptr;
-  };
-  auto text = eng::readTextFile(file);
-  if (!text) return fail("cannot read the file");
+  }
+};
+
+// The file's JSON object, or none after reporting why not.
+std::optional<Json> readObject(const Reporter& fail) {
+  auto text = eng::readTextFile(fail.file);
+  if (!text) {
+    fail("cannot read the file");
+    return std::nullopt;
+  }
   Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+  if (doc.is_discarded() || !doc.is_object()) {
+    fail("not a JSON object");
+    return std::nullopt;
+  }
+  return doc;
+}
+
+template <class C>
+std::shared_ptr<C> load(const std::filesystem::path& file, std::string* error) {
+  using T = typename std::decay_t<decltype(*std::declval<C>().list)>::value_type::element_type;
+  Reporter fail{file, error};
+  auto parsed = readObject(fail);
+  if (!parsed) return nullptr;
+  const Json& doc = *parsed;
   try {
     checkKeys(doc, kCatalogueKeys, file.filename().string());
     auto c = std::make_shared<C>();
@@ -217,16 +238,10 @@ std::shared_ptr<CocktailDatas> LoadCocktails(const std::filesystem::path& f, std
 }
 
 std::shared_ptr<ConfigData> LoadConfig(const std::filesystem::path& file, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::shared_ptr<ConfigData> {
-    std::string line = "[Catalog] " + file.filename().string() + ": " + why;
-    eng::log::error(line);
-    if (error) *error = line;
-    return nullptr;
-  };
-  auto text = eng::readTextFile(file);
-  if (!text) return fail("cannot read the file");
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+  Reporter fail{file, error};
+  auto parsed = readObject(fail);
+  if (!parsed) return nullptr;
+  const Json& doc = *parsed;
   try {
     checkKeys(doc, recordKeys<GameConfig>(), file.filename().string());
     auto c = std::make_shared<ConfigData>();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "data/util/enum_extend.hpp"
@@ -58,6 +59,20 @@ template <class T>
 ListRef<T> NewList() {
   return std::make_shared<List<T>>();
 }
+
+// Field kinds the stored forms' writers tell apart.
+template <class F>
+struct ListOf : std::false_type {};
+template <class T>
+struct ListOf<ListRef<T>> : std::true_type {
+  using Element = T;
+};
+template <class F>
+struct RecordOf : std::false_type {};
+template <class T>
+struct RecordOf<std::shared_ptr<T>> : std::true_type {
+  using Type = T;
+};
 
 // Which stored forms hold a field.
 enum FieldForm : unsigned { kBinary = 1, kJson = 2, kBoth = 3 };

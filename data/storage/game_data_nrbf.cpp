@@ -19,18 +19,6 @@ using eng::nrbf::PrimitiveType;
 using eng::nrbf::TypeRef;
 using eng::nrbf::Value;
 
-template <class F>
-struct ListOf : std::false_type {};
-template <class T>
-struct ListOf<ListRef<T>> : std::true_type {
-  using Element = T;
-};
-template <class F>
-struct RecordOf : std::false_type {};
-template <class T>
-struct RecordOf<std::shared_ptr<T>> : std::true_type {
-  using Type = T;
-};
 
 // Enum classes are stored under their own names; renaming one breaks every save file.
 template <class E>

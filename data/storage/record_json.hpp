@@ -19,18 +19,6 @@
 namespace record_json {
 using Json = nlohmann::ordered_json;
 
-template <class F>
-struct ListOf : std::false_type {};
-template <class T>
-struct ListOf<ListRef<T>> : std::true_type {
-  using Element = T;
-};
-template <class F>
-struct RecordOf : std::false_type {};
-template <class T>
-struct RecordOf<std::shared_ptr<T>> : std::true_type {
-  using Type = T;
-};
 
 // The shortest text that reads back as the same float, so 0.1f is written 0.1 and not as the
 // double it widens to. JSON has no NaN or infinity: those are written null.

@@ -53,12 +53,34 @@ struct Shape::Node {
   std::shared_ptr<const Node> l, r;
   Box box;
 
+  // Few edges: banding costs more than it saves.
+  float smallPolygon(Vec2 p) const {
+    float best = std::numeric_limits<float>::max();
+    int winding = 0;
+    for (const Edge& e : edges) {
+      Vec2 w = p - e.a;
+      float by = e.a.y + e.e.y;
+      if (e.a.y <= p.y) {
+        if (by > p.y && cross(e.e, w) > 0) ++winding;
+      } else if (by <= p.y && cross(e.e, w) < 0) {
+        --winding;
+      }
+      float t = std::clamp(w.dot(e.e) * e.invLen2, 0.f, 1.f);
+      Vec2 bv = w - e.e * t;
+      best = std::min(best, bv.dot(bv));
+    }
+    bool inside = evenOdd ? (winding & 1) != 0 : winding != 0;
+    float d = std::sqrt(best);
+    return inside ? -d : d;
+  }
+
   // Exact where |d| <= bound; further away only the sign is exact and |d| stays above bound,
   // which lets far parts (polygon edges, pieces of a union) be skipped without a wrong sign.
   float distance(Vec2 p, float bound) const {
     // Cheap leaves are quicker to evaluate than to cull.
     if (kind != Kind::Circle && kind != Kind::HalfPlane && box.x0 > -kFar * 0.5f) {
-      float bx = std::max({box.x0 - p.x, p.x - box.x1, 0.f}), by = std::max({box.y0 - p.y, p.y - box.y1, 0.f});
+      float bx = std::max(std::max(box.x0 - p.x, p.x - box.x1), 0.f);
+      float by = std::max(std::max(box.y0 - p.y, p.y - box.y1), 0.f);
       if (bx > bound || by > bound) return std::max(bx, by);
     }
     switch (kind) {
@@ -98,6 +120,7 @@ struct Shape::Node {
       case Kind::Polygon: {
         // Winding needs only the edges crossing this row, all in the pixel's own band; the
         // distance needs only the bands within reach.
+        if (edges.size() <= 12) return smallPolygon(p);
         const int bands = static_cast<int>(bandStart.size()) - 1;
         auto band = [&](float y) { return std::clamp(static_cast<int>(std::floor((y - bandTop) / bandHeight)), 0, bands - 1); };
         int winding = 0;

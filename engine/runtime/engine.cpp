@@ -255,14 +255,18 @@ bool Engine::step() {
   return true;
 }
 
-void Engine::render() {
-  if (!renderer_) return;
+void Engine::drawFrame() {
   renderer_->setTarget(nullptr);
   if (drawScene)
     drawScene(*renderer_, *scene_);
   else
     renderer_->clear(Color::rgba8(30, 30, 40));
   for (auto& hook : drawHooks_) hook(*renderer_);
+}
+
+void Engine::render() {
+  if (!renderer_) return;
+  drawFrame();
   renderer_->present();
 }
 
@@ -273,12 +277,7 @@ bool Engine::capture(const std::filesystem::path& png) {
   }
   // A capture may come before the frame's layout pass: fit the canvases first.
   for (Canvas* c : EventSystem::canvases(*scene_)) c->fitToScreen();
-  renderer_->setTarget(nullptr);
-  if (drawScene)
-    drawScene(*renderer_, *scene_);
-  else
-    renderer_->clear(Color::rgba8(30, 30, 40));
-  for (auto& hook : drawHooks_) hook(*renderer_);
+  drawFrame();
   bool ok = captureToPng(*renderer_, png);
   if (ok)
     log::info("Screenshot written to " + png.string());

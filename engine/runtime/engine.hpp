@@ -88,6 +88,7 @@ class Engine {
   void beginInput();
   void pollWindow();
   void render();
+  void drawFrame();
   void pace(uint64_t frameStartTicks);
 
   EngineOptions options_;

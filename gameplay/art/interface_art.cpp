@@ -115,21 +115,21 @@ Drawn background() {
   const int w = 540, h = 960;
   Image img = canvas(w, h);
   const Shape all = Shape::rect({w * 0.5f, h * 0.5f}, {w * 0.5f + 2, h * 0.5f + 2});
-  eng::fill(img, all, Paint::linear({0, 0}, {0, static_cast<float>(h)}, {{0, hex(0x86E3F6)}, {0.5f, hex(0x58B6F0)}, {1, hex(0x6C70E2)}}));
+  // One opaque pass: bright behind the shape in the middle, deepening to the corners and the
+  // bottom, where the blender stands.
   const Vec2 c{w * 0.5f, h * 0.42f};
+  eng::fill(img, all, Paint::radial(c, {w * 1.05f, h * 0.78f}, {{0, hex(0xA8EEFB)}, {0.3f, hex(0x7AD2F6)}, {0.65f, hex(0x58A8EE)}, {1, hex(0x5A62D8)}}));
   for (int i = 0; i < 16; ++i) {
     float a0 = (i * 22.5f) * eng::kDeg2Rad, a1 = (i * 22.5f + 11.25f) * eng::kDeg2Rad;
     const float far = 1400;
     eng::fill(img, Shape::polygon({c, c + Vec2{std::cos(a0), std::sin(a0)} * far, c + Vec2{std::cos(a1), std::sin(a1)} * far}),
               white(0.06f));
   }
-  eng::fill(img, Shape::circle(c, 340), Paint::radial(c, 340, white(0.3f), white(0)));
   for (int row = 0; row * 64 < h + 64; ++row)
     for (int col = 0; col * 64 < w + 64; ++col) {
       Vec2 p{col * 64.f + (row % 2 ? 32 : 0), row * 64.f + 20};
       eng::fill(img, Shape::circle(p, 5), white(0.08f));
     }
-  eng::fill(img, all, Paint::radial(c, {w * 0.95f, h * 0.75f}, {{0, hex(0x20206A, 0)}, {0.6f, hex(0x20206A, 0)}, {1, hex(0x20206A, 0.3f)}}));
   return {"bg/playfield", std::move(img), {0.5f, 0.5f}, {}};
 }
 
