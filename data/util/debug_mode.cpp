@@ -1,5 +1,6 @@
 #include "data/util/debug_mode.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -56,6 +57,9 @@ void DebugMode::addRecord(std::string_view message, bool isError, const std::exc
     log::info(message);
     if (ex) log::exception(ex->what());
   }
+  // An error record on a full list leaves it two over the limit; a flood of them must not grow it
+  // further, or the panel text rebuilt on every record would grow without end.
+  while (static_cast<int>(events_.size()) > std::max(0, self->eventsDebugShow) + 2) events_.pop_back();
   self->SetLog(false);
 }
 

@@ -577,9 +577,10 @@ struct Profile {
 // tile's value whole. The reach is padded beyond the tile's half-diagonal because the ellipse
 // and combined fields are estimates.
 // Calls row(y, x0, x1, coverage) for pixel rows the shape touches, coverage[i] belonging to
-// pixel x0 + i. The field is sampled once per 8x8 tile first: a tile far enough from every
-// change of coverage takes the tile's value whole. The reach is padded beyond the tile's
-// half-diagonal because the ellipse and combined fields are estimates.
+// pixel x0 + i. The field is sampled once per 8x8 tile first, then once per 4x4 quarter of a
+// tile that straddles an edge: a block far enough from every change of coverage takes the
+// block's value whole, and only the rest is sampled per pixel. The reach is padded beyond the
+// block's half-diagonal because the ellipse and combined fields are estimates.
 template <class RowFn>
 void rasterise(int w, int h, const Shape& shape, const Profile& prof, RowFn&& row) {
   if (shape.empty() || w <= 0 || h <= 0) return;
@@ -589,39 +590,57 @@ void rasterise(int w, int h, const Shape& shape, const Profile& prof, RowFn&& ro
   int x1 = std::min(w, static_cast<int>(std::ceil(b.x1)));
   int y1 = std::min(h, static_cast<int>(std::ceil(b.y1)));
   if (x1 <= x0 || y1 <= y0) return;
-  constexpr int kTile = 8;
+  constexpr int kTile = 8, kSub = 4;
   const float lo = prof.lo(), hi = prof.hi();
   // Beyond this distance coverage no longer changes, so the field need not be exact there.
   const float flat = std::max(std::fabs(lo), std::fabs(hi)) + 1;
+  // The coverage of a block of pixels if it is the same for all of them, else -1.
+  auto uniform = [&](int bx0, int by0, int bx1, int by1) {
+    Vec2 c{(bx0 + bx1) * 0.5f, (by0 + by1) * 0.5f};
+    float reach = 0.5f * std::hypot(static_cast<float>(bx1 - bx0), static_cast<float>(by1 - by0)) * 1.25f + 1.f;
+    float dc = shape.distance(c, flat + reach);
+    return (dc + reach < lo || dc - reach > hi) ? prof(dc) : -1.f;
+  };
   const int cols = (x1 - x0 + kTile - 1) / kTile;
-  std::vector<float> tile(static_cast<size_t>(cols));  // the tile's coverage, or -1 when mixed
+  std::vector<float> tile(static_cast<size_t>(cols));
+  // Per-pixel coverage of the mixed tiles in the current tile row, 8x8 each.
+  std::vector<float> block(static_cast<size_t>(cols) * kTile * kTile);
   std::vector<float> cov(static_cast<size_t>(x1 - x0));
   for (int ty = y0; ty < y1; ty += kTile) {
     const int tyEnd = std::min(ty + kTile, y1);
     bool any = false;
     for (int t = 0; t < cols; ++t) {
-      int tx = x0 + t * kTile, txEnd = std::min(tx + kTile, x1);
-      Vec2 c{(tx + txEnd) * 0.5f, (ty + tyEnd) * 0.5f};
-      float reach = 0.5f * std::hypot(static_cast<float>(txEnd - tx), static_cast<float>(tyEnd - ty)) * 1.25f + 1.f;
-      float dc = shape.distance(c, flat + reach);
-      tile[t] = (dc + reach < lo || dc - reach > hi) ? prof(dc) : -1.f;
+      const int tx = x0 + t * kTile, txEnd = std::min(tx + kTile, x1);
+      tile[t] = uniform(tx, ty, txEnd, tyEnd);
       any |= tile[t] != 0;
+      if (tile[t] >= 0) continue;
+      float* out = &block[static_cast<size_t>(t) * kTile * kTile];
+      for (int sy = ty; sy < tyEnd; sy += kSub) {
+        const int syEnd = std::min(sy + kSub, tyEnd);
+        for (int sx = tx; sx < txEnd; sx += kSub) {
+          const int sxEnd = std::min(sx + kSub, txEnd);
+          const float u = uniform(sx, sy, sxEnd, syEnd);
+          for (int y = sy; y < syEnd; ++y)
+            for (int x = sx; x < sxEnd; ++x)
+              out[(y - ty) * kTile + (x - tx)] = u >= 0 ? u : prof(shape.distance({x + 0.5f, y + 0.5f}, flat));
+        }
+      }
     }
     if (!any) continue;
     for (int y = ty; y < tyEnd; ++y) {
       bool rowAny = false;
       for (int t = 0; t < cols; ++t) {
-        int tx = x0 + t * kTile, txEnd = std::min(tx + kTile, x1);
+        const int tx = x0 + t * kTile, n = std::min(tx + kTile, x1) - tx;
         float* out = &cov[static_cast<size_t>(tx - x0)];
         if (tile[t] >= 0) {
-          std::fill(out, out + (txEnd - tx), tile[t]);
+          std::fill(out, out + n, tile[t]);
           rowAny |= tile[t] > 0;
           continue;
         }
-        for (int x = tx; x < txEnd; ++x) {
-          float v = prof(shape.distance({x + 0.5f, y + 0.5f}, flat));
-          out[x - tx] = v;
-          rowAny |= v > 0;
+        const float* src = &block[static_cast<size_t>(t) * kTile * kTile + (y - ty) * kTile];
+        for (int i = 0; i < n; ++i) {
+          out[i] = src[i];
+          rowAny |= src[i] > 0;
         }
       }
       if (rowAny) row(y, x0, x1, cov.data());

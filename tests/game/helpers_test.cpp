@@ -70,10 +70,13 @@ TEST(DebugModeLog, PanelKeepsNewestFirstAndDropsOneEntryPerRecord) {
   WallClock::useReal();
 }
 
-TEST(DebugModeLog, PanelStaysBoundedUnderAFloodOfPlainRecords) {
+TEST(DebugModeLog, PanelStaysBoundedUnderAFloodOfRecords) {
   DebugScene d;
   for (int i = 0; i < 5000; ++i) DebugMode::Log("line " + std::to_string(i));
   EXPECT_EQ(DebugMode::events().size(), 20u);
+  for (int i = 0; i < 5000; ++i) DebugMode::LogError("broken " + std::to_string(i));
+  EXPECT_EQ(DebugMode::events().size(), 22u) << "errors keep the newest whole, never more";
+  EXPECT_NE(DebugMode::events()[1].find("[ERROR] - broken 4999"), std::string::npos);
 }
 
 TEST(DebugModeLog, LevelsWithAndWithoutTheComponent) {
