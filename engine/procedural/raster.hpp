@@ -10,7 +10,7 @@
 // read from the distance at its centre over a ramp `feather` pixels wide: 1 gives crisp
 // anti-aliasing (the exact covered area for a straight edge), wider gives soft edges, which is
 // how shadows and glows are made. Images hold straight (not premultiplied) alpha, as eng::Image.
-// Every function is pure over its arguments, so separate images may be drawn on separate threads.
+// Nothing here keeps global state, so separate images may be drawn on separate threads.
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -51,8 +51,8 @@ class Shape {
   static Shape arc(Vec2 centre, float radius, float thickness, float fromDeg, float toDeg);
   // Everything on the side of the line through `point` opposite to `outward`.
   static Shape halfPlane(Vec2 point, Vec2 outward);
-  // A regular star; points == 2 * n vertices alternating outer and inner radius. The first
-  // point is at angleDeg (-90: straight up).
+  // A regular star with `points` tips, its corners alternating between the outer and inner
+  // radius; the first tip points at angleDeg (-90: straight up).
   static Shape star(Vec2 centre, int points, float outer, float inner, float angleDeg = -90);
 
   Shape operator|(const Shape& o) const;  // union
@@ -67,8 +67,8 @@ class Shape {
   Shape translated(Vec2 by) const;
 
   bool empty() const { return node_ == nullptr; }
-  // Signed distance in pixels; exact for the primitives but ellipses, and a safe estimate for
-  // combinations. An empty shape is infinitely far.
+  // Signed distance in pixels: exact for every primitive but the ellipse (a close estimate),
+  // and a safe estimate for combinations. An empty shape is infinitely far.
   float distance(Vec2 p) const;
   // Exact only where |distance| <= bound; further out the sign is right and the magnitude is
   // merely above bound. Far parts are skipped, which is what makes big shapes cheap.
@@ -105,7 +105,7 @@ struct ColorStop {
 // six stops (more are dropped).
 class Paint {
  public:
-  Paint(Color c = Color::white()) : a_(c) {}  // NOLINT: a colour is a paint
+  Paint(Color c = Color::white()) : a_(c) {}  // implicit: a colour is a paint
   static Paint linear(Vec2 from, Vec2 to, Color a, Color b);
   static Paint linear(Vec2 from, Vec2 to, std::initializer_list<ColorStop> stops);
   // 0 at the centre, 1 at the radii (an ellipse when the radii differ).
@@ -209,7 +209,7 @@ struct PixelBox {
 // The smallest box holding every pixel whose alpha exceeds `threshold`.
 PixelBox opaqueBounds(const Image& image, uint8_t threshold = 0);
 
-// Blends one pixel; `coverage` scales the source's alpha. Exposed for its callers' tests.
+// Blends one pixel; `coverage` scales the source's alpha. Exposed mainly for tests.
 Rgba8 blendPixel(Rgba8 dst, Color src, float coverage, Blend blend);
 Rgba8 toRgba8(Color c);
 Color toColor(Rgba8 c);
