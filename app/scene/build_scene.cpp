@@ -27,6 +27,7 @@
 #include "ui/controls.hpp"
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/layout_group.hpp"
 #include "ui/ui_toast.hpp"
 
 using namespace eng;
@@ -155,6 +156,47 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   });
   panel.setActive(false);
   return out;
+}
+
+// The toast bar near the top: a message that slides in, an icon, a close button, and the overlay
+// that blocks taps while something loads.
+void buildToast(Scene& s, Transform& root, const art::GameArt& art) {
+  auto& overlay = uiChild(s, "ToastOverlay", root, {0, 0}, {1, 1}, {}, {});
+  overlay.addComponent<UIImage>().color = Color(0, 0, 0, 0.3f);
+  // The bar rests where its anchors put it: the toast resets its position at start.
+  auto& bar = uiChild(s, "Toast", root, {0.5f, 0.8f}, {0.5f, 0.8f}, {}, {980, 150});
+  auto& marker = uiChild(s, "StartPos", bar.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 700}, {10, 10});
+  auto& contentGo = uiChild(s, "Content", bar.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {980, 150});
+  auto& back = contentGo.addComponent<UIImage>();
+  back.sprite = art.sprite("ui/panel");
+  back.type = UIImage::Type::Sliced;
+  auto& group = contentGo.addComponent<CanvasGroup>();
+  auto& layout = contentGo.addComponent<HorizontalLayoutGroup>();
+  layout.spacing = 20;
+  auto& iconGo = uiChild(s, "Icon", contentGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {80, 80});
+  auto& icon = iconGo.addComponent<UIImage>();
+  icon.raycastTarget = false;
+  auto& text = label(s, "Message", contentGo.transform(), {0.5f, 0.5f}, {}, {760, 140}, 44, Color::rgba8(110, 50, 40), true);
+  auto& closeGo = uiChild(s, "Close", contentGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {70, 70});
+  closeGo.addComponent<UIImage>().color = Color::rgba8(230, 120, 90);
+  auto& close = closeGo.addComponent<Button>();
+  bar.addComponentWith<UIToast>([&](UIToast& t) {
+    t.mainTransform = &rectOf(bar);
+    t.contentTransform = &rectOf(contentGo);
+    t.contentStartPos = &rectOf(marker);
+    t.contents = &group;
+    t.horizontalLayoutGroup = &layout;
+    t.closeButton = &close;
+    t.message = &text;
+    t.deActive = &overlay;
+    t.iconImage = &icon;
+    t.iconLoading = art.sprite("star");
+    t.iconNotification = art.sprite("star");
+    t.iconError = art.sprite("star");
+    t.iconUnlock = art.sprite("coin");
+    t.soundNotification = "sfx_notification";
+    t.soundError = "sfx_error";
+  });
 }
 
 // The later subsystems' halves of the hooks, until their own scenes exist.
@@ -321,7 +363,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   rectOf(logText.gameObject()).stretch();
   logText.alignment = TextAnchor::UpperLeft;
   logPanel.setActive(false);
-  auto& debugToggleGo = uiChild(s, "DebugToggle", root, {0, 1}, {0, 1}, {80, -300}, {100, 100});
+  auto& debugToggleGo = uiChild(s, "DebugToggle", root, {0, 1}, {0, 1}, {80, -700}, {100, 100});
   debugToggleGo.addComponent<UIImage>().color = Color::rgba8(40, 160, 90);
   auto& debugToggle = debugToggleGo.addComponent<Toggle>();
   auto& logToggleGo = uiChild(s, "LogToggle", debugToggleGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 0}, {100, 100});
@@ -342,6 +384,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  buildToast(s, root, art);
   DebugMode::ShowLoadingToast = [](const std::string& m, float t) { UIToast::ShowLoading(m, t); };
   DebugMode::Share = [](const std::string& title, const std::string& subject, const std::string& msg,
                         const std::string& path, const std::string& type, const std::string& link) {
