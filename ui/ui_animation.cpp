@@ -176,15 +176,10 @@ UIAnimation::Action UIAnimation::showFinal(Action onComplete) {
   };
 }
 
-void UIAnimation::slideIn(RectTransform& rt, Vec2 from, float duration, float delay, Action onStart,
-                          Action onComplete, Ease ease) {
-  if (CanvasGroup* g = findCanvasGroup(false)) g->alpha = 1;
-  gameObject().setActive(true);
-  tween::completeTarget(&rt, false);
-  rt.anchoredPosition = from;
+// A show motion runs in real time, announces its start, and shows the elements when it ends.
+void UIAnimation::showMotion(eng::Tween t, float delay, Ease ease, Action onStart, Action onComplete) {
   Ref<UIAnimation> self(this);
-  anchoredTo(&rt, UIManager::startAnchoredPosition2D, duration)
-      .setDelay(delay)
+  t.setDelay(delay)
       .setEase(ease)
       .setIgnoreTimeScale()
       .onStart([self, onStart] {
@@ -194,6 +189,16 @@ void UIAnimation::slideIn(RectTransform& rt, Vec2 from, float duration, float de
       .onComplete([self, onComplete] {
         if (self) self->showElements(self->showFinal(onComplete));
       });
+}
+
+void UIAnimation::slideIn(RectTransform& rt, Vec2 from, float duration, float delay, Action onStart,
+                          Action onComplete, Ease ease) {
+  if (CanvasGroup* g = findCanvasGroup(false)) g->alpha = 1;
+  gameObject().setActive(true);
+  tween::completeTarget(&rt, false);
+  rt.anchoredPosition = from;
+  Ref<UIAnimation> self(this);
+  showMotion(anchoredTo(&rt, UIManager::startAnchoredPosition2D, duration), delay, ease, onStart, onComplete);
 }
 
 void UIAnimation::slideOut(RectTransform& rt, Vec2 to, float duration, float delay, Action onComplete, Ease ease) {
@@ -219,17 +224,7 @@ void UIAnimation::fadeIn(RectTransform& rt, float duration, float delay, float e
   gameObject().setActive(true);
   rt.anchoredPosition = UIManager::startAnchoredPosition2D;
   Ref<UIAnimation> self(this);
-  alphaTo(g, end, duration)
-      .setDelay(delay)
-      .setEase(ease)
-      .setIgnoreTimeScale()
-      .onStart([self, onStart] {
-        if (onStart) onStart();
-        if (self) self->m_StartEvent.invoke();
-      })
-      .onComplete([self, onComplete] {
-        if (self) self->showElements(self->showFinal(onComplete));
-      });
+  showMotion(alphaTo(g, end, duration), delay, ease, onStart, onComplete);
 }
 
 void UIAnimation::fadeOut(RectTransform& rt, float duration, float delay, float end, Action onComplete, Ease ease) {

@@ -12,6 +12,7 @@
 #include "engine/core/event.hpp"
 #include "engine/gui/widgets.hpp"
 #include "engine/tween/ease.hpp"
+#include "engine/tween/tween.hpp"
 
 enum class UIAnimStatus { IsHide = 0, IsAnimationShow = 1, IsAnimationHide = 2, IsShow = 3 };
 
@@ -105,6 +106,7 @@ class UIAnimation : public eng::Component {
   void play(Type type, bool playBack, Action onStart, Action onShowCompleted, Action onHideCompleted, Direction dir);
   void registerWithRoot();
   eng::CanvasGroup* findCanvasGroup(bool addWhenMissing);
+  void showMotion(eng::Tween t, float delay, eng::Ease ease, Action onStart, Action onComplete);
   void slideIn(eng::RectTransform& rt, eng::Vec2 from, float duration, float delay, Action onStart,
                Action onComplete, eng::Ease ease);
   void slideOut(eng::RectTransform& rt, eng::Vec2 to, float duration, float delay, Action onComplete,
