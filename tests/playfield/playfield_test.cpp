@@ -14,6 +14,7 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_statistics.hpp"
 #include "tests/support/harness.hpp"
+#include "ui/ui_manager.hpp"
 
 using namespace eng;
 
@@ -70,7 +71,8 @@ TEST(Playfield, SelfPlayCompletesLevelsAndTheSaveFileKeepsThem) {
     coins = DataManager::UserData()->totalCoin();
     EXPECT_GT(coins, 0) << "cocktails pay coins";
     EXPECT_GT(GameStatistics::Score(), 0);
-    EXPECT_EQ(GameStatistics::Score(), GameStatistics::Score()) << "Next keeps adding to the score";
+    EXPECT_TRUE(g.fruits().screenshotTaken()) << "the level's picture for the result screen";
+    EXPECT_TRUE(UIManager::screenshotTexture) << "taken, not saved";
   }  // quitting writes the file
   auto saved = FileExtend::LoadData<GameData>("GameData");
   ASSERT_TRUE(saved);
