@@ -28,7 +28,10 @@ void WaitAwaiter::await_suspend(Task::Handle h) noexcept {
     case WaitKind::EndOfFrame: p.frame = Time::frameCount; break;
     case WaitKind::GameSeconds: p.deadline = Time::time + amount; break;
     case WaitKind::RealSeconds: p.deadline = Time::realtimeSinceStartup + amount; break;
-    case WaitKind::Until: p.predicate = std::move(predicate); break;
+    case WaitKind::Until:
+      if (predicate) p.predicate = std::move(*predicate);
+      release();
+      break;
     default: break;
   }
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -92,22 +93,42 @@ class Task {
 };
 
 namespace detail {
+// Kept trivially destructible on purpose: g++ 12 can destroy a co_await operand twice, which with a
+// std::function member would destroy the condition's captures twice. The condition lives on the
+// heap until the task takes it over (or it is found true at once).
 struct WaitAwaiter {
   WaitKind kind;
   double amount = 0;
-  std::function<bool()> predicate;
-  bool await_ready() const noexcept { return kind == WaitKind::Until && predicate && predicate(); }
+  std::function<bool()>* predicate = nullptr;
+  bool await_ready() noexcept {
+    if (kind != WaitKind::Until || !predicate) return false;
+    if (!(*predicate)()) return false;
+    release();
+    return true;
+  }
   void await_suspend(Task::Handle h) noexcept;
-  void await_resume() const noexcept {}
+  void await_resume() noexcept { release(); }
+  void release() noexcept {
+    delete predicate;
+    predicate = nullptr;
+  }
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame, 0, {}}; }
-inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline detail::WaitAwaiter waitSeconds(float s) { return {WaitKind::GameSeconds, s, {}}; }
-inline detail::WaitAwaiter waitRealtime(float s) { return {WaitKind::RealSeconds, s, {}}; }
-inline detail::WaitAwaiter until(std::function<bool()> condition) {
-  return {WaitKind::Until, 0, std::move(condition)};
+inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame, 0, nullptr}; }
+inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, nullptr}; }
+inline detail::WaitAwaiter waitSeconds(float s) { return {WaitKind::GameSeconds, s, nullptr}; }
+inline detail::WaitAwaiter waitRealtime(float s) { return {WaitKind::RealSeconds, s, nullptr}; }
+// Pass a named condition when it captures anything with a destructor (a shared_ptr, a string):
+// g++ 12 may destroy a temporary lambda in a co_await expression twice.
+//   auto ready = [job] { return job->done(); };
+//   co_await until(ready);
+template <class F>
+detail::WaitAwaiter until(F&& condition) {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+                "name this condition first: it captures values with destructors, and g++ 12 may destroy a "
+                "temporary in a co_await expression twice");
+  return {WaitKind::Until, 0, new std::function<bool()>(std::forward<F>(condition))};
 }
 
 struct TaskHandle {

@@ -354,3 +354,22 @@ TEST(Pool, SpawnReusesRecycledObjectsAndGrowsWhenEmpty) {
   EXPECT_TRUE(stranger.activeSelf());
   (void)c;
 }
+
+namespace {
+Task waitForShared(int& got) {
+  auto value = std::make_shared<int>(7);
+  auto calls = std::make_shared<int>(0);
+  auto ready = [value, calls] { return ++*calls > 3; };  // named: see until()
+  co_await until(ready);
+  got = *value;
+}
+}  // namespace
+
+TEST(Tasks, ConditionsThatOwnValuesKeepThemAlive) {
+  test::Harness h;
+  auto& host = h.scene().create("host").addComponent<Host>();
+  int got = 0;
+  host.startTask(waitForShared(got));
+  h.frames(5);
+  EXPECT_EQ(got, 7);
+}
