@@ -348,9 +348,12 @@ Playfield buildPlayfield(Engine& engine, const art::GameArt& art) {
   blenderGo.transform().localPosition = kBlender;
   blenderGo.transform().localScale = {kBlenderScale, kBlenderScale, 1};
   const art::BlenderLayout& bl = art.blenderLayout();
+  // The parts shake inside the blender's root, which pops on each fruit; each motion has its own
+  // transform, so one never drifts the other's resting value.
+  auto& shaker = s.create("Shaker", &blenderGo.transform());
   auto place = [&](const char* name, const char* sprite, Vec2 at, int order) -> GameObject& {
     auto sp = art.sprite(sprite);
-    auto& go = s.create(name, &blenderGo.transform());
+    auto& go = s.create(name, &shaker.transform());
     auto& sr = go.addComponent<SpriteRenderer>();
     sr.sprite = sp;
     sr.sortingOrder = order;
@@ -376,13 +379,16 @@ Playfield buildPlayfield(Engine& engine, const art::GameArt& art) {
   Transform* lidT = &lid.transform();
   Transform* jarRoot = &blenderGo.transform();
   blenderAnim.bind("Bumb", [jarRoot](Animator&) {
+    // A new pop first finishes the last one, which leaves the scale at rest.
+    tween::kill("blender_bumb", true);
     tween::punch([jarRoot] { return jarRoot->localScale; }, [jarRoot](Vec3 v) { jarRoot->localScale = v; },
                  {0.06f, -0.05f, 0}, 0.3f, 6, 0.6f)
-        .setTarget(jarRoot);
+        .setTarget(jarRoot)
+        .setId("blender_bumb");
   });
   blenderAnim.bind("Normal", [lidT](Animator&) { lidT->localEulerAngles.z = 0; });
   blenderAnim.bind("Idle", [lidT](Animator&) { lidT->localEulerAngles.z = 0; });
-  auto& bubbles = s.create("Bubbles", &blenderGo.transform());
+  auto& bubbles = s.create("Bubbles", &shaker.transform());
   bubbles.transform().localPosition = {0, bl.fillBottom + 0.3f, 0};
   auto& bubbleFx = bubbles.addComponent<ParticleSystem>();
   bubbleFx.sprite = art.sprite("fx/bubble");
@@ -401,7 +407,7 @@ Playfield buildPlayfield(Engine& engine, const art::GameArt& art) {
   auto& bump = burst(s, "Bump", &mouth.transform(), art.sprite("fx/splash"), Color::white(), 10, 2.2f, 0.45f, 0.22f, 18);
   pf.blender = &blenderGo.addComponentWith<BlenderManager>([&](BlenderManager& b) {
     b.anim = &blenderAnim;
-    b.shakeTransform = &blenderGo.transform();
+    b.shakeTransform = &shaker.transform();
     b.sprites = layers;
     b.particleBumb = &bump;
     b.particleBumble = &bubbleFx;

@@ -57,6 +57,7 @@ void BlenderManager::ResetLevel(int index) {
 void BlenderManager::CreateCocktail(float timeAnimation, std::function<void()> actionOnDone) {
   SoundManager::Play("sfx_blender_blend");
   if (Transform* t = shakeTransform.get()) {
+    tween::completeTarget(t, false);  // an earlier shake ends at rest before this one starts
     tween::shake([t] { return t->localPosition; }, [t](Vec3 p) { t->localPosition = p; }, timeAnimation, {0.1f, 0.1f, 0.1f},
                  10, 90, true)
         .setTarget(t);

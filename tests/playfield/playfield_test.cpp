@@ -68,10 +68,15 @@ TEST(Playfield, SelfPlayCompletesLevelsAndTheSaveFileKeepsThem) {
     ASSERT_TRUE(g.h.runUntil([&] { return g.count(GameState::Complete) >= 2; }, 240));
     EXPECT_EQ(g.count(GameState::GameOver), 0);
     EXPECT_GE(DataManager::UserData()->level, 3);
-    coins = DataManager::UserData()->totalCoin();
-    EXPECT_GT(coins, 0) << "cocktails pay coins";
+    EXPECT_GT(DataManager::UserData()->totalCoin(), 0) << "cocktails pay coins";
     EXPECT_GT(GameStatistics::Score(), 0);
     EXPECT_TRUE(g.fruits().screenshotTaken()) << "the level's picture for the result screen";
+    // Pops and shakes come back to rest however many overlap.
+    g.h.runFor(3);
+    Transform& blender = g.h.scene().find("Blender")->transform();
+    EXPECT_NEAR(blender.localScale.x, 0.62f, 0.02f);
+    EXPECT_NEAR(blender.find("Shaker")->localPosition.x, 0, 0.02f);
+    coins = DataManager::UserData()->totalCoin();
     EXPECT_TRUE(UIManager::screenshotTexture) << "taken, not saved";
   }  // quitting writes the file
   auto saved = FileExtend::LoadData<GameData>("GameData");
