@@ -49,13 +49,7 @@ void keepUnreadableFileAside() {
 void DataManager::awake() {
   instance_ = this;
   DataHooks::CloudLoaded.add(life(), [this](std::shared_ptr<GameData> d) { GoogleGameServices_OnLoaded(std::move(d)); });
-  ::UserData::StageStarSum = [] {
-    auto* stages = StageDatas();
-    if (!stages || !stages->list || !gameData || !gameData->user) return 0;
-    int sum = 0;
-    for (auto& s : *stages->list) sum += s->star;
-    return sum;
-  };
+  ::UserData::StageStarSum = [] { return gameData && gameData->user ? StageStarSum() : 0; };
   ::UserData::StageUnlockedCount = [] {
     auto* stages = StageDatas();
     if (!stages) return 1;
@@ -79,6 +73,14 @@ void DataManager::onApplicationQuit() {
 
 void DataManager::onDestroy() {
   if (instance_ == this) instance_ = nullptr;
+}
+
+int DataManager::StageStarSum() {
+  auto* stages = StageDatas();
+  int sum = 0;
+  if (stages && stages->list)
+    for (auto& s : *stages->list) sum += s->star;
+  return sum;
 }
 
 std::shared_ptr<StageData> DataManager::CurrentStage() {

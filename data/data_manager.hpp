@@ -42,6 +42,8 @@ class DataManager : public eng::Component {
     if (gameData && gameData->config) gameData->config = std::move(config);
   }
   static std::shared_ptr<StageData> CurrentStage();
+  // The stars of all stages of the stage catalogue; 0 without one.
+  static int StageStarSum();
   static ::StageDatas* StageDatas() { return instance_ ? instance_->stageDatas.get() : nullptr; }
   static ::SkinDatas* SkinDatas() { return instance_ ? instance_->skinDatas.get() : nullptr; }
   static ::WeaponDatas* WeaponDatas() { return instance_ ? instance_->weaponDatas.get() : nullptr; }

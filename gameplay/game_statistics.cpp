@@ -175,10 +175,7 @@ void GameStatistics::OnGameStateChanged(GameState current, GameState) {
       }
       if (user) {
         user->totalTimePlay += TimePlayInGameEnd;
-        int sum = 0;
-        if (auto* stages = DataManager::StageDatas())
-          for (auto& s : *stages->list) sum += s->star;
-        user->setTotalStar(sum);
+        user->setTotalStar(DataManager::StageStarSum());
       }
       GameplayHooks::call(GameplayHooks::LogState, current);
       if (current == GameState::Complete) {

@@ -54,6 +54,15 @@ eng::Text& label(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec
   return t;
 }
 
+// A nine-sliced panel or button image from the art, tinted.
+UIImage& slicedImage(GameObject& go, const art::GameArt& art, const char* sprite, Color tint = Color::white()) {
+  auto& img = go.addComponent<UIImage>();
+  img.sprite = art.sprite(sprite);
+  img.type = UIImage::Type::Sliced;
+  img.color = tint;
+  return img;
+}
+
 // The art is drawn once per process; scenes built later share it.
 const art::GameArt& sharedArt() {
   static std::unique_ptr<art::GameArt> art = std::make_unique<art::GameArt>();
@@ -72,27 +81,19 @@ struct Settings {
 Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   Settings out;
   auto& gear = uiChild(s, "SettingsButton", root, {0, 1}, {0, 1}, {90, -90}, {110, 110});
-  auto& gearImage = gear.addComponent<UIImage>();
-  gearImage.sprite = art.sprite("ui/button");
-  gearImage.type = UIImage::Type::Sliced;
-  gearImage.color = Color::rgba8(255, 150, 80);
+  slicedImage(gear, art, "ui/button", Color::rgba8(255, 150, 80));
   auto& gearLabel = label(s, "Label", gear.transform(), {0.5f, 0.5f}, {}, {110, 110}, 56, Color::white(), true);
   gearLabel.text = "≡";
   auto& gearButton = gear.addComponent<Button>();
   auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {860, 900});
-  auto& panelImage = panel.addComponent<UIImage>();
-  panelImage.sprite = art.sprite("ui/panel");
-  panelImage.type = UIImage::Type::Sliced;
+  slicedImage(panel, art, "ui/panel");
   label(s, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {700, 100}, 64, Color::rgba8(120, 40, 40), true).text = "Settings";
   float y = -220;
   std::map<std::string, UILocalizedText*> statusOf;
   auto toggleRow = [&](const char* name, const char* caption) -> std::pair<Toggle*, GameObject*> {
     label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = caption;
     auto& t = uiChild(s, name, panel.transform(), {1, 1}, {1, 1}, {-200, y}, {220, 90});
-    auto& img = t.addComponent<UIImage>();
-    img.sprite = art.sprite("ui/button");
-    img.type = UIImage::Type::Sliced;
-    img.color = Color::rgba8(90, 190, 120);
+    auto& img = slicedImage(t, art, "ui/button", Color::rgba8(90, 190, 120));
     auto& status = label(s, "Status", t.transform(), {0.5f, 0.5f}, {}, {220, 90}, 40, Color::white(), true);
     auto& localized = status.gameObject().addComponent<UILocalizedText>();
     statusOf[name] = &localized;
@@ -141,10 +142,7 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   out.latency = sliderRow("LatencySlider", "Latency", 0, 0.5f, false);
   out.graphics = sliderRow("GraphicSlider", "Graphics", 0, 3, true);
   auto& close = uiChild(s, "Close", panel.transform(), {0.5f, 0}, {0.5f, 0}, {0, 90}, {320, 110});
-  auto& closeImg = close.addComponent<UIImage>();
-  closeImg.sprite = art.sprite("ui/button");
-  closeImg.type = UIImage::Type::Sliced;
-  closeImg.color = Color::rgba8(255, 150, 80);
+  slicedImage(close, art, "ui/button", Color::rgba8(255, 150, 80));
   label(s, "Label", close.transform(), {0.5f, 0.5f}, {}, {320, 110}, 48, Color::white(), true).text = "OK";
   auto& closeButton = close.addComponent<Button>();
   Ref<GameObject> p(panel);
@@ -167,9 +165,7 @@ void buildToast(Scene& s, Transform& root, const art::GameArt& art) {
   auto& bar = uiChild(s, "Toast", root, {0.5f, 0.8f}, {0.5f, 0.8f}, {}, {980, 150});
   auto& marker = uiChild(s, "StartPos", bar.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 700}, {10, 10});
   auto& contentGo = uiChild(s, "Content", bar.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {980, 150});
-  auto& back = contentGo.addComponent<UIImage>();
-  back.sprite = art.sprite("ui/panel");
-  back.type = UIImage::Type::Sliced;
+  slicedImage(contentGo, art, "ui/panel");
   auto& group = contentGo.addComponent<CanvasGroup>();
   auto& layout = contentGo.addComponent<HorizontalLayoutGroup>();
   layout.spacing = 20;

@@ -195,6 +195,10 @@ void FruitManager::Destroy() {
     spawn_ = {};
   }
   initializing = false;
+  destroyFruits();
+}
+
+void FruitManager::destroyFruits() {
   auto list = spawnList;
   spawnList.clear();
   for (auto& f : list)
@@ -211,12 +215,7 @@ void FruitManager::Pause(bool isPause) {
 
 Task FruitManager::DOInit(std::function<void()> onDone) {
   initializing = true;
-  {
-    auto list = spawnList;
-    spawnList.clear();
-    for (auto& f : list)
-      if (f) scene().destroy(f->gameObject());
-  }
+  destroyFruits();  // what is left of the last step
   if (stepLevels.empty()) CreateLevel();
   if (currentStep < 0 || currentStep >= static_cast<int>(stepLevels.size())) {
     log::error("DOInit: no step " + std::to_string(currentStep) + " to spawn");

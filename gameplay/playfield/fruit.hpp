@@ -92,6 +92,7 @@ class FruitManager : public eng::Component {
 
  private:
   eng::Task DOInit(std::function<void()> onDone);
+  void destroyFruits();
   eng::TaskHandle spawn_;
   bool screenshotTaken_ = false;
 };
