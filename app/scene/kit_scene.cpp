@@ -3,6 +3,7 @@
 #include "app/scene/scene_parts.hpp"
 #include "ui/layout_group.hpp"
 #include "ui/popup_mes.hpp"
+#include "ui/skin_ui.hpp"
 #include "ui/ui_animation.hpp"
 
 using namespace eng;
@@ -42,6 +43,32 @@ PopupMes& buildPopupMes(Scene& s, Transform& root, const art::GameArt& art) {
     p.cancelButton = &cancel;
     p.cancelButtonContent = cancelLabel;
   });
+}
+
+Prefab skinCellPrefab(const art::GameArt& art) {
+  const art::GameArt* a = &art;
+  return [a](Scene& s, Transform* parent) -> GameObject& {
+    auto& go = createUI(s, "SkinCell", parent);
+    rectOf(go).sizeDelta = {220, 250};
+    auto& card = slicedImage(go, *a, "ui/panel");
+    auto& pic = uiChild(s, "Image", go.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 22}, {150, 150});
+    auto& image = pic.addComponent<UIImage>();
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    auto& number = label(s, "Index", go.transform(), {0.5f, 0}, {0, 40}, {180, 50}, 34, kBodyInk, true);
+    auto& notice = uiChild(s, "Notice", go.transform(), {1, 1}, {1, 1}, {-30, -30}, {36, 36});
+    notice.addComponent<UIImage>().color = Color::rgba8(230, 70, 60);
+    auto& button = go.addComponent<Button>();
+    button.targetGraphic = &card;
+    go.addComponentWith<SkinUI>([&](SkinUI& c) {
+      c.imageMain = &image;
+      c.index = &number;
+      c.button = &button;
+      c.imageLock = a->sprite("ui/lock");
+      c.noticeObj = &notice;
+    });
+    return go;
+  };
 }
 
 }  // namespace app
