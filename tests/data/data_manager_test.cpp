@@ -237,6 +237,9 @@ TEST(DataManagerTotals, StarSumAndUnlockedStages) {
   EXPECT_EQ(r.user().totalStar(), 0);
   DataManager::StageDatas()->list->at(2)->star = 2;
   EXPECT_EQ(r.user().totalStar(), 2);
+  DataManager::StageDatas()->list->at(1)->star = 3;
+  EXPECT_EQ(r.user().totalStar(), 2) << "the first sum found is stored in the record";
+  EXPECT_EQ(r.user().totalStarEarn, 0);
   EXPECT_EQ(r.user().totalStageUnlocked(), 1);
   DataManager::StageDatas()->list->at(1)->isUnlocked = true;
   EXPECT_EQ(r.user().totalStageUnlocked(), 2);
