@@ -188,6 +188,7 @@ void resetStatics() {
   UIManager::ResetStatics();
   UIToast::ResetStatics();
   PopupMes::ResetStatics();
+  UIPerfectToast::ResetStatics();
   CameraColor::ResetStatics();
   GameUIManager::ResetStatics();
   UIProcess::ResetStatics();
