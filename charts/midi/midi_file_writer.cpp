@@ -46,10 +46,6 @@ void MidiFileWriter::writeMessage(const MidiMessage& m, OutputStream& s) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (T::Type < EventType::Sysex) {
           auto status = static_cast<uint8_t>(static_cast<uint8_t>(T::Type) | e.Channel);
-          if (status != running_status) {
-            s.WriteByte(status);
-            running_status = status;
-          }
           uint8_t b[2];
           size_t n = 2;
           if constexpr (std::is_same_v<T, NoteOffEvent> || std::is_same_v<T, NoteOnEvent>) b[0] = e.Key, b[1] = e.Velocity;
@@ -58,6 +54,12 @@ void MidiFileWriter::writeMessage(const MidiMessage& m, OutputStream& s) {
           else if constexpr (std::is_same_v<T, ProgramChgEvent>) b[0] = e.Program, n = 1;
           else if constexpr (std::is_same_v<T, ChannelPressureEvent>) b[0] = e.Pressure, n = 1;
           else b[0] = static_cast<uint8_t>(e.Bend & 0xFF), b[1] = static_cast<uint8_t>(e.Bend >> 8);
+          // A first data byte with its top bit set would read back as a status byte, so it
+          // follows its own status.
+          if (status != running_status || b[0] >= 0x80) {
+            s.WriteByte(status);
+            running_status = status;
+          }
           s.Write(b, n);
         } else if constexpr (T::Type == EventType::MetaEvent) {
           running_status = 0;

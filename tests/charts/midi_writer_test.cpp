@@ -117,3 +117,10 @@ TEST(MidiWriter, ReportsTheEnd) {
   EXPECT_EQ(calls, std::vector<bool>{false});
   eng::log::setEcho(true);
 }
+
+TEST(MidiWriter, ADataByteThatLooksLikeAStatusKeepsItsStatus) {
+  // Data bytes are read whole, so a key of 0xFF can be read; written under running status it
+  // would come back as a meta event.
+  EXPECT_EQ(eventsOf({NoteOnEvent(0, 9, 60, 1), NoteOnEvent(0, 9, 0xFF, 3), NoteOnEvent(0, 9, 61, 1)}),
+            (Bytes{0, 0x99, 60, 1, 0, 0x99, 0xFF, 3, 0, 61, 1}));
+}
