@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/tween.hpp"
+#include "gameplay/feedback_manager.hpp"
 #include "gameplay/game_statistics.hpp"
 #include "gameplay/quality_manager.hpp"
 #include "tests/screens/shell_support.hpp"
@@ -154,6 +155,16 @@ TEST(HudScore, SecondScoreLabelAndRanks) {
   EXPECT_EQ(combo.text, "1");
   EXPECT_FALSE(combo.gameObject().activeSelf());
   GameStatistics::CurrentPerfectRank = 0;
+  // A perfect adds its rank's multiplier; one perfect from the next rank is announced.
+  std::vector<FeedbackState> heard;
+  FeedbackManager::onFeedbackListener.add([&](FeedbackState f) { heard.push_back(f); });
+  GameStatistics::SetScore(10);
+  s.GameStatistics_OnPerfectScaleChanged(3, 2, 1, 0.5f);
+  EXPECT_EQ(GameStatistics::Score(), 14);
+  EXPECT_EQ(heard, std::vector<FeedbackState>{FeedbackState::BuffCrazyPrepare});
+  s.GameStatistics_OnPerfectScaleChanged(4, 7, 3, 0.5f);
+  EXPECT_EQ(GameStatistics::Score(), 46) << "rank clamped to 5: 32";
+  FeedbackManager::onFeedbackListener.clear();
 }
 
 TEST(HudHeart, LivesRowAndItsGuards) {
