@@ -11,6 +11,7 @@
 #include "gameplay/quality_manager.hpp"
 #include "screens/screen_hooks.hpp"
 #include "services/analytics_manager.hpp"
+#include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
@@ -35,6 +36,10 @@ void wireHooks() {
 
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
   UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
+  UIHooks::AndroidShare.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                                const std::string& filePath, const std::string& fileType) {
+    AndroidPluginUtils::Share(title, subject, message, filePath, fileType);
+  });
   UIHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
 
   AudioHooks::CurrentState.fill([] { return GameStateManager::CurrentState(); });

@@ -16,7 +16,7 @@ using eng::WallClock;
 namespace {
 
 nlohmann::ordered_json toJson(const LocalNotifier::Entry& e) {
-  return {{"id", e.id}, {"name", e.name}, {"title", e.title}, {"message", e.message}, {"importance", e.importance},
+  return {{"id", e.id}, {"name", e.name}, {"title", e.title}, {"message", e.message}, {"importance", e.importance}, {"delayMs", e.delayMs},
           {"due", WallClock::formatIso(e.due)}};
 }
 
@@ -30,6 +30,7 @@ std::optional<LocalNotifier::Entry> fromJson(const nlohmann::json& j) {
   e.title = j.value("title", "");
   e.message = j.value("message", "");
   e.importance = j.value("importance", 0);
+  e.delayMs = j.value("delayMs", 0);
   e.due = *due;
   return e;
 }
@@ -80,7 +81,7 @@ void LocalNotifier::SetNotification(int id, int delayMs, const std::string& titl
                                     const std::string&, const std::string&, const std::string&, const std::string&,
                                     const std::string& notiName, const std::string& json, int importance, int) {
   std::erase_if(scheduled_, [&](const Entry& e) { return e.id == id; });
-  Entry e{id, notiName, title, message, importance, WallClock::now() + milliseconds(std::max(delayMs, 0))};
+  Entry e{id, notiName, title, message, importance, delayMs, WallClock::now() + milliseconds(std::max(delayMs, 0))};
   scheduled_.push_back(e);
   std::erase_if(records_, [&](const auto& r) { return r.first == notiName; });
   records_.emplace_back(notiName, json);

@@ -19,6 +19,7 @@ class LocalNotifier : public eng::Component, public Notifier {
     std::string title;
     std::string message;
     int importance = 0;
+    int delayMs = 0;  // as asked
     eng::WallClock::TimePoint due;
   };
 

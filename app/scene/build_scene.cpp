@@ -30,6 +30,9 @@
 #include "ui/layout_group.hpp"
 #include "ui/popup_mes.hpp"
 #include "ui/ui_toast.hpp"
+#include "services/android/plugin_helper.hpp"
+#include "services/local_notifier.hpp"
+#include "services/notifi_helper.hpp"
 
 using namespace eng;
 
@@ -178,10 +181,36 @@ void resetStatics() {
   UIManager::ResetStatics();
   UIToast::ResetStatics();
   PopupMes::ResetStatics();
+  GPGSManager::ResetStatics();
+  NotifiHelper::ResetStatics();
+  PluginHelper::ResetStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
 }
+
+namespace {
+// The desktop's notifier, and the records the game schedules on pause and quit.
+void placeNotifications(Scene& s) {
+  s.create("LocalNotifier").addComponent<LocalNotifier>();
+  s.create("NotifiHelper").addComponentWith<NotifiHelper>([](NotifiHelper& n) {
+    auto at = [](NotifiId id, int hour, int minute, const char* title, const char* message) {
+      NotiData d;
+      d.id = id;
+      d.hour = hour;
+      d.minute = minute;
+      d.title = title;
+      d.message = message;
+      return d;
+    };
+    n.notiList = {at(NotifiId::HappyTimeEvening, 20, 30, "🍹 Happy hour!", "Your blender is waiting for fresh fruit."),
+                  at(NotifiId::RemiderOne, 12, 0, "🍉 Fresh fruit today", "New shapes are spinning. Slice them!"),
+                  at(NotifiId::RemiderTwo, 12, 0, "🍋 Missed you!", "A free gift is ready in the kitchen."),
+                  at(NotifiId::RemiderThree, 12, 0, "🍓 Still hungry?", "Come back and mix a perfect cocktail.")};
+  });
+  s.create("PickerHelper").addComponent<PickerHelper>();
+}
+}  // namespace
 
 void buildScene(Engine& engine, const SceneOptions& options) {
   Scene& s = engine.scene();
@@ -190,6 +219,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
 
   s.create("GameStateManager").addComponent<GameStateManager>();
   s.create("GPGSManager").addComponent<GPGSManager>();
+  placeNotifications(s);
 
   // Interface root and canvas.
   auto& canvasGo = createUI(s, "Canvas", nullptr);
