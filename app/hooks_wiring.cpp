@@ -13,6 +13,7 @@
 #include "services/analytics_manager.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/ui_hooks.hpp"
+#include "ui/popup_mes.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace app {
@@ -26,6 +27,11 @@ void wireHooks() {
     GPGSManager::SaveCloud(data, std::move(done));
   });
   DataHooks::LoadCloud.fill([](DataHooks::CloudRead done) { GPGSManager::LoadCloud(std::move(done)); });
+  DataHooks::ShowMessage.fill([](const std::string& title, const std::string& message, const std::string& confirm,
+                                 std::function<void()> onConfirm, const std::string& cancel,
+                                 std::function<void()> onCancel, bool canHide) {
+    PopupMes::Show(title, message, confirm, std::move(onConfirm), cancel, std::move(onCancel), canHide);
+  });
 
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
   UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
@@ -48,6 +54,7 @@ void resetHooks() {
   DataHooks::BundleVersion.clear();
   DataHooks::SaveCloud.clear();
   DataHooks::LoadCloud.clear();
+  DataHooks::ShowMessage.clear();
 
   UIHooks::PlaySound.clear();
   UIHooks::LogScreen.clear();
