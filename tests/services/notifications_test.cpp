@@ -168,8 +168,9 @@ TEST(Notifications, DelaysOfTheEveningAndTheRemindersAndTheirLogLine) {
     EXPECT_EQ(r.delaySeconds(NotifiId::RemiderThree), c.firstReminderSeconds + 2 * 86400) << c.clock;
     EXPECT_EQ(r.scheduled(NotifiId::RemiderTwo)->importance, static_cast<int>(NotiImportance::HIGH));
     EXPECT_EQ(r.scheduled(NotifiId::HappyTimeEvening)->importance, static_cast<int>(NotiImportance::DEFAULT));
-    if (c.eveningSeconds == 90 * 60)
+    if (c.eveningSeconds == 90 * 60) {
       EXPECT_TRUE(logs.contains("[NotifiHelper] Set HappyTimeEvening in 90.0 minutes IsDebugMode: False"));
+    }
   }
 }
 
