@@ -45,6 +45,9 @@ struct Settings {
   Toggle* soundToggle = nullptr;
   UISlider* latency = nullptr;
   UISlider* graphics = nullptr;
+  Button* signIn = nullptr;
+  eng::Text* signInCaption = nullptr;
+  eng::Text* cloudStatus = nullptr;
 };
 
 // The settings: a gear that opens a panel of switches and sliders, each kept in the preferences
@@ -56,7 +59,7 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   auto& gearLabel = label(s, "Label", gear.transform(), {0.5f, 0.5f}, {}, {110, 110}, 56, Color::white(), true);
   gearLabel.text = "≡";
   auto& gearButton = gear.addComponent<Button>();
-  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {860, 900});
+  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {860, 1200});
   slicedImage(panel, art, "ui/panel");
   label(s, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {700, 100}, 64, Color::rgba8(120, 40, 40), true).text = "Settings";
   float y = -220;
@@ -112,6 +115,15 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   });
   out.latency = sliderRow("LatencySlider", "Latency", 0, 0.5f, false);
   out.graphics = sliderRow("GraphicSlider", "Graphics", 0, 3, true);
+  // The game service: its button signs in (and back up) or out; its line says where things stand.
+  label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = "Cloud save";
+  auto& signIn = uiChild(s, "SignInButton", panel.transform(), {1, 1}, {1, 1}, {-200, y}, {220, 90});
+  auto& signInImg = slicedImage(signIn, art, "ui/button", Color::rgba8(80, 150, 230));
+  out.signInCaption = &label(s, "Label", signIn.transform(), {0.5f, 0.5f}, {}, {220, 90}, 36, Color::white(), true);
+  out.signIn = &signIn.addComponent<Button>();
+  out.signIn->targetGraphic = &signInImg;
+  out.cloudStatus = &label(s, "CloudStatus", panel.transform(), {0.5f, 1}, {0, y - 85}, {800, 60}, 28, Color::rgba8(120, 90, 80));
+  out.cloudStatus->wrap = false;
   auto& close = uiChild(s, "Close", panel.transform(), {0.5f, 0}, {0.5f, 0}, {0, 90}, {320, 110});
   slicedImage(close, art, "ui/button", Color::rgba8(255, 150, 80));
   label(s, "Label", close.transform(), {0.5f, 0.5f}, {}, {320, 110}, 48, Color::white(), true).text = "OK";
@@ -218,7 +230,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   const art::GameArt& art = sharedArt();
 
   s.create("GameStateManager").addComponent<GameStateManager>();
-  s.create("GPGSManager").addComponent<GPGSManager>();
   placeNotifications(s);
 
   // Interface root and canvas.
@@ -229,6 +240,11 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   canvasGo.addComponent<UIManager>();
   s.create("LocalizedManager").addComponent<LocalizedManager>();
   Settings settings = buildSettings(s, root, art);
+  s.create("GPGSManager").addComponentWith<GPGSManager>([&](GPGSManager& g) {
+    g.status = settings.cloudStatus;
+    g.signInButton = settings.signIn;
+    g.signInButtonContent = settings.signInCaption;
+  });
 
   // Audio: the music source with its beat detector, and the effects.
   auto& musicGo = s.create("MusicManager");
