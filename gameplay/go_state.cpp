@@ -183,6 +183,12 @@ void GOStateManager::update() {
 // ---- maths ----
 
 JumpData MovementExtend::CalculateJumpData(float h, float p, float t) {
+  // No peak, a peak below the end or no time has no arc: none rather than NaN positions.
+  if (!(t > 0) || !(h != 0) || !((h - p) / h >= 0)) {
+    log::error("CalculateJumpData: no arc for height " + std::to_string(h) + ", end " + std::to_string(p) +
+               " and time " + std::to_string(t));
+    return {};
+  }
   float k = std::sqrt((h - p) / h);
   float t1 = t / (k + 1);
   float gravity = -2 * h / (t1 * t1);
@@ -191,6 +197,10 @@ JumpData MovementExtend::CalculateJumpData(float h, float p, float t) {
 
 JumpData3D MovementExtend::CalculateJumpData(Vec3 start, Vec3 end, Vec3 offset, float t) {
   JumpData3D jd;
+  if (!(t > 0)) {
+    log::error("CalculateJumpData: a jump needs a time above 0, not " + std::to_string(t));
+    return jd;
+  }
   jd.gravity.y = -2 * (start.y + offset.y) / (t * t);
   jd.initialVelocity.y = ((end.y - start.y) - 0.5f * jd.gravity.y * t * t) / t;
   auto side = [t](float d, float o, float& g, float& v) {

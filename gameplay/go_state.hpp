@@ -138,8 +138,10 @@ class GOAnimator : public eng::Component {};
 enum class AnimatorBase : int { Normal = 0, Highlighted = 1, Pressed = 2, Disabled = 3 };
 
 struct MovementExtend {
-  // One axis: peak height h above the start, end height p, whole time t.
+  // One axis: peak height h above the start, end height p, whole time t. Inputs without an arc
+  // (no time, no peak, an end above the peak) answer zeros with an error line.
   static JumpData CalculateJumpData(float h, float p, float t);
+  // Zeros with an error line for a time that is not above 0.
   static JumpData3D CalculateJumpData(eng::Vec3 start, eng::Vec3 end, eng::Vec3 offset, float t);
   static float CalculateBezier(float t, const std::vector<float>& p);
   static eng::Vec3 CalculateBezier(float t, const std::vector<eng::Vec3>& p);

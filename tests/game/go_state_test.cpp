@@ -2,6 +2,8 @@
 // passes, action windows, loops, and the animator helpers and sample character.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/tween/tween.hpp"
@@ -28,6 +30,19 @@ TEST(JumpMaths, OneAxisAndThreeAxes) {
   EXPECT_LT(side.gravity.x, 0);
   EXPECT_GT(side.initialVelocity.x, 0);
   EXPECT_FLOAT_EQ(side.initialVelocity.z, 0);
+}
+
+TEST(JumpMaths, InputsWithoutAnArcAnswerZerosNotNaN) {
+  LogCapture logs;
+  for (auto [h, p, t] : {std::tuple{0.f, 0.f, 1.f}, {2.f, 0.f, 0.f}, {1.f, 3.f, 1.f}}) {
+    JumpData jd = MovementExtend::CalculateJumpData(h, p, t);
+    EXPECT_EQ(jd.gravity, 0) << h << " " << p << " " << t;
+    EXPECT_EQ(jd.initialVelocity, 0);
+  }
+  JumpData3D j3 = MovementExtend::CalculateJumpData({0, 0, 0}, {1, 1, 1}, {0, 2, 0}, 0);
+  EXPECT_EQ(j3.gravity, Vec3{});
+  EXPECT_EQ(j3.initialVelocity, Vec3{});
+  EXPECT_TRUE(logs.contains("CalculateJumpData"));
 }
 
 TEST(CurveMaths, FactorialChoicesAndBlends) {
