@@ -2,6 +2,7 @@
 // sharing the collected log, and the warnings when the scene leaves either out.
 #include <gtest/gtest.h>
 
+#include "data/hooks.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/core/log.hpp"
 #include "engine/gui/widgets.hpp"
@@ -16,15 +17,16 @@ struct Panel : ::testing::Test {
   std::vector<std::string> toasts, shares;
   void SetUp() override {
     DebugMode::ResetStatics();
-    DebugMode::ShowLoadingToast = [this](const std::string& m, float s) { toasts.push_back(m + "|" + std::to_string(static_cast<int>(s))); };
-    DebugMode::Share = [this](const std::string& title, const std::string& subject, const std::string& msg,
-                              const std::string& path, const std::string& type, const std::string& link) {
+    DataHooks::ShowLoadingToast.fill(
+        [this](const std::string& m, float s) { toasts.push_back(m + "|" + std::to_string(static_cast<int>(s))); });
+    DataHooks::Share.fill([this](const std::string& title, const std::string& subject, const std::string& msg,
+                                 const std::string& path, const std::string& type, const std::string& link) {
       shares.push_back(title + "|" + subject + "|" + msg + "|" + path + "|" + type + "|" + link);
-    };
+    });
   }
   void TearDown() override {
-    DebugMode::ShowLoadingToast = nullptr;
-    DebugMode::Share = nullptr;
+    DataHooks::ShowLoadingToast.clear();
+    DataHooks::Share.clear();
     DebugMode::ResetStatics();
   }
 };
