@@ -28,7 +28,10 @@
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/layout_group.hpp"
+#include "gameplay/feedback_manager.hpp"
 #include "ui/popup_mes.hpp"
+#include "ui/ui_themes.hpp"
+#include "ui/ui_widgets.hpp"
 #include "ui/ui_toast.hpp"
 
 using namespace eng;
@@ -178,6 +181,11 @@ void resetStatics() {
   UIManager::ResetStatics();
   UIToast::ResetStatics();
   PopupMes::ResetStatics();
+  UIAccentColorManager::ResetStatics();
+  UIBackgroundColor::ResetStatics();
+  UIBackgroundSprite::ResetStatics();
+  FeedbackManager::ResetStatics();
+  LineRectScript::ratio = 0;
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
