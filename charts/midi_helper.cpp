@@ -15,12 +15,21 @@
 
 namespace {
 
-std::string format(const char* fmt, double v) {
+// A number with `decimals` decimals and at least `digits` integer digits (zero-padded); a value
+// halfway between two results goes away from zero, as the designers' tables always printed it.
+std::string fixed(double v, int decimals, int digits = 1) {
+  double p = std::pow(10.0, decimals);
+  double r = std::round(v * p) / p;
   char buf[64];
-  std::snprintf(buf, sizeof buf, fmt, v);
+  std::snprintf(buf, sizeof buf, "%0*.*f", digits + (decimals ? decimals + 1 : 0) + (r < 0 ? 1 : 0), decimals, r);
   return buf;
 }
-std::string whole(double v) { return format("%.0f", v); }
+std::string whole(double v) { return fixed(v, 0); }
+std::string twoDigits(int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
 
 // The weight of each note type's class in the score, X1 the heaviest.
 float weightOf(NoteType t) {
@@ -138,21 +147,16 @@ std::vector<std::shared_ptr<MidiData>> MidiHelper::SortedByPoint(std::vector<std
 std::string MidiHelper::LevelTable(const std::vector<std::shared_ptr<MidiData>>& sorted) {
   std::string table = "Index\tLevel\tDeltaTime\tDeltaPoint\tPoint\tTime\tNotes\tavgNote\tId";
   for (const auto& d : sorted) {
-    char row[256];
-    std::snprintf(row, sizeof row, "\n%02d\t%02d\t%.3f\t%04.1f\t%04.1f\t%03.0f\t%03.0f\t%.3f\t", d->index, d->level,
-                  static_cast<double>(d->minDeltaTime), static_cast<double>(d->minDeltaTimePoint),
-                  static_cast<double>(d->totalPoint), static_cast<double>(d->totalTime), static_cast<double>(d->totalNote),
-                  static_cast<double>(d->totalNote / d->totalTime));
-    table += row + d->id;
+    table += "\n" + twoDigits(d->index) + "\t" + twoDigits(d->level) + "\t" + fixed(d->minDeltaTime, 3) + "\t" +
+             fixed(d->minDeltaTimePoint, 1, 2) + "\t" + fixed(d->totalPoint, 1, 2) + "\t" + fixed(d->totalTime, 0, 3) + "\t" +
+             fixed(d->totalNote, 0, 3) + "\t" + fixed(d->totalNote / d->totalTime, 3) + "\t" + d->id;
   }
   return table;
 }
 
 std::string MidiHelper::Report(const MidiData& data) {
-  char head[32];
-  std::snprintf(head, sizeof head, "%02d", data.index);
   float scale = instance ? instance->totalPointScale : 0.1f;
-  return head + (" - " + data.id) + " point: " + whole(data.totalPoint * scale) + "\n" + data.log;
+  return twoDigits(data.index) + " - " + data.id + " point: " + whole(data.totalPoint * scale) + "\n" + data.log;
 }
 
 eng::Task MidiHelper::DoAnalysicMidi(std::shared_ptr<StageDatas> stageDatas) {
@@ -184,8 +188,10 @@ eng::Task MidiHelper::CaculateMidiData(std::shared_ptr<StageData> stageData, std
   };
   const std::string id = TextOr(stageData->id, "");
   if (stageData->trackDatas && !stageData->trackDatas->empty()) {
+    // Named: g++ 12 destroys temporaries of a co_await expression twice.
     const auto& first = stageData->trackDatas->items.front();
-    co_await DoLoadMidiOnline(onLoad, first ? TextOr(first->urlMid, "") : "", id, stageData->midiType);
+    std::string url = first ? TextOr(first->urlMid, "") : std::string();
+    co_await DoLoadMidiOnline(onLoad, url, id, stageData->midiType);
   } else {
     co_await DoLoadMidiResource(onLoad, id, stageData->midiType);
   }
@@ -239,7 +245,7 @@ eng::Task MidiHelper::CaculateMidiData(std::shared_ptr<StageData> stageData, std
     data->totalPoint = P * h.totalPointScale;
 
     data->log = "Points:\t" + whole(P) + "\n" + "Notes:\t" + whole(N) + " notes\n" + "MinDelta:\t" + whole(d * 1000) +
-                " ms\n" + combos + "Duration:\t" + whole(T) + " s\n" + "NotePerLength:\t" + format("%.1f", N / T) +
+                " ms\n" + combos + "Duration:\t" + whole(T) + " s\n" + "NotePerLength:\t" + fixed(N / T, 1) +
                 " notes/s\n";
     eng::log::info(Report(*data));
   } catch (const std::exception& e) {

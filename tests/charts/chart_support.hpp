@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the chart tests: tracks and songs with note onsets at given seconds.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "charts/midi/midi_file_writer.hpp"
@@ -25,13 +27,22 @@ inline std::vector<uint8_t> songAt(const std::vector<double>& seconds) {
   using namespace MidiCS;
   using namespace MidiCS::Events;
   std::vector<MidiMessage> tempo = {TempoEvent(0, 500000), EndOfTrackEvent(0)};
+  // (tick, is note-on, key): note-offs first at a shared tick; notes at one time get their own keys.
+  std::vector<std::tuple<int64_t, bool, uint8_t>> events;
+  for (size_t i = 0; i < seconds.size(); ++i) {
+    auto tick = static_cast<int64_t>(std::llround(seconds[i] * 960));
+    auto key = static_cast<uint8_t>(40 + i % 60);
+    events.emplace_back(tick, true, key);
+    events.emplace_back(tick + 60, false, key);
+  }
+  std::stable_sort(events.begin(), events.end());
   std::vector<MidiMessage> notes;
   int64_t now = 0;
-  for (double s : seconds) {
-    auto tick = static_cast<int64_t>(std::llround(s * 960));
-    notes.push_back(NoteOnEvent(static_cast<uint32_t>(tick - now), 0, 64, 100));
-    notes.push_back(NoteOffEvent(120, 0, 64, 0));
-    now = tick + 120;
+  for (auto [tick, on, key] : events) {
+    auto delta = static_cast<uint32_t>(tick - now);
+    if (on) notes.push_back(NoteOnEvent(delta, 0, key, 100));
+    else notes.push_back(NoteOffEvent(delta, 0, key, 0));
+    now = tick;
   }
   notes.push_back(EndOfTrackEvent(0));
   MidiFile f(MidiFormat::MultiTrack, {MidiTrack(tempo, 0, ""), MidiTrack(notes, 0, "")}, 480);
