@@ -249,3 +249,26 @@ TEST_F(Difficulty, DownloadedAndLocalCharts) {
   runUntil([&] { return gone.count > 0; });
   EXPECT_EQ(gone.status, -1);
 }
+
+TEST_F(Difficulty, TheChartComesFromTheTimedTrack) {
+  // The first track with note-ons has 2, a later one 5: the later one is timed, and charted.
+  using namespace MidiCS;
+  using namespace MidiCS::Events;
+  auto notesAt = [](std::vector<int> seconds) {
+    std::vector<MidiMessage> m;
+    int now = 0;
+    for (int s : seconds) {
+      m.push_back(NoteOnEvent(static_cast<uint32_t>(s * 960 - now), 0, 60, 100));
+      m.push_back(NoteOffEvent(100, 0, 60, 0));
+      now = s * 960 + 100;
+    }
+    return MidiTrack(m, 0, "");
+  };
+  MidiFile f(MidiFormat::MultiTrack, {MidiTrack({TempoEvent(0, 500000)}, 0, ""), notesAt({3, 4}), notesAt({3, 4, 5, 6, 7})}, 480);
+  MemoryOutputStream out;
+  MidiFileWriter::WriteSMF(f, out);
+  Load got;
+  MidiHelper::GetNotesFromBytes(got.callback(), out.Bytes(), MidiType::Default);
+  ASSERT_TRUE(got.chart);
+  EXPECT_EQ(got.chart->size(), 5u);
+}
