@@ -49,14 +49,18 @@ int usage(FILE* to) {
   return to == stdout ? 0 : 2;
 }
 
-// Reads and parses a file, or says why not on standard error.
-std::optional<MidiFile> load(const std::string& path) {
+// The bytes of a file, or none after saying why on standard error.
+std::optional<std::vector<uint8_t>> readBytes(const std::string& path) {
   std::string error;
   auto bytes = eng::readFile(path, &error);
-  if (!bytes) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return std::nullopt;
-  }
+  if (!bytes) std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  return bytes;
+}
+
+// Reads and parses a file, or says why not on standard error.
+std::optional<MidiFile> load(const std::string& path) {
+  auto bytes = readBytes(path);
+  if (!bytes) return std::nullopt;
   try {
     return MidiFileReader::FromBytes(*bytes);
   } catch (const std::exception& e) {
@@ -104,12 +108,8 @@ int print(const MidiFile& f) {
 }
 
 int stats(const std::string& path) {
-  std::string error;
-  auto bytes = eng::readFile(path, &error);
-  if (!bytes) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return 1;
-  }
+  auto bytes = readBytes(path);
+  if (!bytes) return 1;
   auto start = std::chrono::steady_clock::now();
   std::optional<MidiFile> f;
   try {
@@ -199,12 +199,8 @@ class ChartRuntime {
 };
 
 int chart(const std::string& path) {
-  std::string error;
-  auto bytes = eng::readFile(path, &error);
-  if (!bytes) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return 1;
-  }
+  auto bytes = readBytes(path);
+  if (!bytes) return 1;
   ChartRuntime runtime;
   std::shared_ptr<NoteList> notes;
   MidiHelper::GetNotes([&notes](std::shared_ptr<NoteList> n) { notes = std::move(n); }, MidiType::Default, *bytes);
