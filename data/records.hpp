@@ -258,8 +258,9 @@ class UserData : public UserAnalysic {
   void setTotalCoin(int value);
   int totalDiamond() const { return diamond; }
   void setTotalDiamond(int value);
-  // A stored 0 means "not summed yet": the stage catalogue's star sum answers instead.
-  int totalStar() const;
+  // A stored 0 means "not summed yet": the stage catalogue's star sum is stored (without booking
+  // it as earned) and answered, so the next set books only the change from that sum.
+  int totalStar();
   void setTotalStar(int value);
   int totalStageUnlocked() const;
 
@@ -345,6 +346,8 @@ struct ItemData : ItemSave {
   ItemData() = default;
   ItemData(int index, Text id, Text name, Text description, bool isSelected, bool isUnlocked, bool isSuggestion,
            int unlockPrice, UnlockType unlockType, Rarity rarity);
+  // Whether the player's totals meet the price (the item texts' affordability test).
+  bool isCanUnlock() const;
 
   template <class V, class S>
   static void ownFields(V& v, S& s) {
