@@ -16,7 +16,7 @@
 namespace {
 
 // A number with `decimals` decimals and at least `digits` integer digits (zero-padded); a value
-// halfway between two results goes away from zero, as the designers' tables always printed it.
+// halfway between two results rounds away from zero.
 std::string fixed(double v, int decimals, int digits = 1) {
   double p = std::pow(10.0, decimals);
   double r = std::round(v * p) / p;
