@@ -14,6 +14,7 @@
 #include "services/gpgs_manager.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
+#include "ui/ui_toast.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace app {
@@ -28,9 +29,17 @@ void wireHooks() {
   });
   DataHooks::LoadCloud.fill([](DataHooks::CloudRead done) { GPGSManager::LoadCloud(std::move(done)); });
   DataHooks::ShowMessage.fill([](const std::string& title, const std::string& message, const std::string& confirm,
-                                 std::function<void()> onConfirm, const std::string& cancel,
-                                 std::function<void()> onCancel, bool canHide) {
+                                 DataHooks::Action onConfirm, const std::string& cancel, DataHooks::Action onCancel,
+                                 bool canHide) {
     PopupMes::Show(title, message, confirm, std::move(onConfirm), cancel, std::move(onCancel), canHide);
+  });
+  DataHooks::ShowLoadingToast.fill([](const std::string& message, float seconds) { UIToast::ShowLoading(message, seconds); });
+  DataHooks::Share.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                           const std::string& filePath, const std::string& fileType, const std::string& link) {
+    UIManager::Share(title, subject, message, filePath, fileType, link);
+  });
+  DataHooks::LogDownload.fill([](const std::string& action, const std::string& url, const std::string& error) {
+    AnalyticsManager::LogDownload(action, url, error);
   });
 
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
@@ -55,6 +64,9 @@ void resetHooks() {
   DataHooks::SaveCloud.clear();
   DataHooks::LoadCloud.clear();
   DataHooks::ShowMessage.clear();
+  DataHooks::ShowLoadingToast.clear();
+  DataHooks::Share.clear();
+  DataHooks::LogDownload.clear();
 
   UIHooks::PlaySound.clear();
   UIHooks::LogScreen.clear();
