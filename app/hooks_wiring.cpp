@@ -12,9 +12,12 @@
 #include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
 #include "services/analytics_manager.hpp"
+#include "services/notifi_helper.hpp"
+#include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
+#include "ui/ui_toast.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace app {
@@ -29,13 +32,25 @@ void wireHooks() {
   });
   DataHooks::LoadCloud.fill([](DataHooks::CloudRead done) { GPGSManager::LoadCloud(std::move(done)); });
   DataHooks::ShowMessage.fill([](const std::string& title, const std::string& message, const std::string& confirm,
-                                 std::function<void()> onConfirm, const std::string& cancel,
-                                 std::function<void()> onCancel, bool canHide) {
+                                 DataHooks::Action onConfirm, const std::string& cancel, DataHooks::Action onCancel,
+                                 bool canHide) {
     PopupMes::Show(title, message, confirm, std::move(onConfirm), cancel, std::move(onCancel), canHide);
+  });
+  DataHooks::ShowLoadingToast.fill([](const std::string& message, float seconds) { UIToast::ShowLoading(message, seconds); });
+  DataHooks::Share.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                           const std::string& filePath, const std::string& fileType, const std::string& link) {
+    UIManager::Share(title, subject, message, filePath, fileType, link);
+  });
+  DataHooks::LogDownload.fill([](const std::string& action, const std::string& url, const std::string& error) {
+    AnalyticsManager::LogDownload(action, url, error);
   });
 
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
   UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
+  UIHooks::AndroidShare.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                                const std::string& filePath, const std::string& fileType) {
+    AndroidPluginUtils::Share(title, subject, message, filePath, fileType);
+  });
   UIHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
 
   AudioHooks::CurrentState.fill([] { return GameStateManager::CurrentState(); });
@@ -64,9 +79,13 @@ void wireHooks() {
     AnalyticsManager::LogEvent("Loadgame", AnalyticsData{{"is_first_time", static_cast<long long>(DataManager::IsFirstTime)},
                                                          {"in_seconds", static_cast<long long>(seconds)}});
   });
-  // The desktop posts no notifications, so there are never records to read back.
-  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool, bool, bool) {
-    if (onRead) onRead(std::nullopt);
+  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool autoDel, bool autoClear,
+                                       bool autoCancel) {
+    NotifiHelper::CheckNotifiData(
+        [onRead](std::vector<std::shared_ptr<NotiData>> list) {
+          if (onRead) onRead(std::move(list));
+        },
+        autoDel, autoClear, autoCancel);
   });
 }
 
@@ -76,6 +95,9 @@ void resetHooks() {
   DataHooks::SaveCloud.clear();
   DataHooks::LoadCloud.clear();
   DataHooks::ShowMessage.clear();
+  DataHooks::ShowLoadingToast.clear();
+  DataHooks::Share.clear();
+  DataHooks::LogDownload.clear();
 
   UIHooks::PlaySound.clear();
   UIHooks::LogScreen.clear();

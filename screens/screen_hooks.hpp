@@ -4,18 +4,19 @@
 // empty, which is what the game does when that service is not there.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "data/noti_data.hpp"
 #include "data/util/enum_extend.hpp"
 #include "engine/core/hook.hpp"
 #include "engine/core/log.hpp"
 #include "engine/task/task.hpp"
 #include "gameplay/game_state.hpp"
-#include "screens/noti_data.hpp"
 #include "ui/ui_animation.hpp"
 
 // The remote service's status, and the answer of each of its operations.
@@ -51,7 +52,8 @@ struct PushMessage {
 };
 
 using RemoteAnswer = std::function<void(FirebaseStatus)>;
-using NotiRecords = std::optional<std::vector<NotiData>>;
+// The records read back, or none when the service gave no list.
+using NotiRecords = std::optional<std::vector<std::shared_ptr<NotiData>>>;
 
 struct ScreenHooks {
   // ---- game service ----

@@ -304,3 +304,13 @@ TEST(StartupMends, AStandInRecordIsNeverSavedEvenWithADataManager) {
   DataManager::Save(false);
   EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
+
+TEST(StartupMends, ALevelStartedBeforeTheStartUpEndsIsLeftToRun) {
+  Shell g;
+  g.h.frames(2);
+  GameStateManager::Init();  // as a script could, while the splash still covers the screen
+  g.h.runFor(2);
+  EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Idle), 0);
+  EXPECT_NE(g.state(), GameState::Idle);
+  EXPECT_EQ(g.count("loadgame"), 1) << "the start still reports its time";
+}
