@@ -64,11 +64,12 @@ void wireHooks() {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
 
-  // Screen views and the shell's events go to the analytics journal; the remote service, the
-  // game service's silent sign-in, attribution and the gift popup keep their empty forms.
+  // Screen views and the shell's events go to the analytics journal; the remote service,
+  // attribution, the gift popup and the result screen keep their empty forms.
   UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
     AnalyticsManager::LogEvent("screen_view", AnalyticsData{{"screen_name", screen}, {"screen_class", screenClass}});
   });
+  ScreenHooks::SignInSilently.fill([] { GPGSManager::CheckAuthenticatedToSignIn(); });
   ScreenHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
   ScreenHooks::LogOpen.fill([](const std::string& from) {
     AnalyticsData d{{"from", from}};

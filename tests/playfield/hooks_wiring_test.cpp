@@ -45,7 +45,7 @@ const Slot kSlots[] = {
     {"GameplayHooks::LevelComplete", [] { return GameplayHooks::LevelComplete.filled(); }, true},
     {"GameplayHooks::LogLevelUp", [] { return GameplayHooks::LogLevelUp.filled(); }, true},
     {"GameplayHooks::AchievementIncrement", [] { return GameplayHooks::AchievementIncrement.filled(); }, true},
-    {"ScreenHooks::SignInSilently", [] { return ScreenHooks::SignInSilently.filled(); }, false},
+    {"ScreenHooks::SignInSilently", [] { return ScreenHooks::SignInSilently.filled(); }, true},
     {"ScreenHooks::RemoteSetDefaults", [] { return ScreenHooks::RemoteSetDefaults.filled(); }, false},
     {"ScreenHooks::RemoteCheckStatus", [] { return ScreenHooks::RemoteCheckStatus.filled(); }, false},
     {"ScreenHooks::RemoteFetch", [] { return ScreenHooks::RemoteFetch.filled(); }, false},
