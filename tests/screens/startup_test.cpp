@@ -54,6 +54,8 @@ TEST(Startup, FromNoSaveFileToTheMainScreenAndIntoALevelByThePlayButton) {
   g.h.frames(1);
   EXPECT_TRUE(GameUIManager::instance()->splashScreen->gameObject().activeSelf()) << "the splash covers the start";
   ASSERT_TRUE(g.atMainScreen());
+  // Without a remote service: the splash's fade, then the main screen's slide.
+  EXPECT_LT(Time::realtimeSinceStartup, 1.0);
   EXPECT_TRUE(DataManager::IsFirstTime);
   EXPECT_EQ(g.shell().splashScreen->Status(), UIAnimStatus::IsHide);
   EXPECT_EQ(g.hud().Status(), UIAnimStatus::IsHide);
