@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 
+#include "app/scene/kit_scene.hpp"
 #include "app/scene/play_hud.hpp"
+#include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
 #include "app/scene/self_play.hpp"
 #include "audio/music_manager.hpp"
@@ -28,6 +30,7 @@
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/layout_group.hpp"
+#include "ui/popup_mes.hpp"
 #include "ui/ui_toast.hpp"
 
 using namespace eng;
@@ -35,39 +38,6 @@ using namespace eng;
 namespace app {
 
 namespace {
-GameObject& uiChild(Scene& s, const char* name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
-  auto& go = createUI(s, name, &parent);
-  auto& rt = rectOf(go);
-  rt.setAnchors(anchorMin, anchorMax);
-  rt.anchoredPosition = pos;
-  rt.sizeDelta = size;
-  return go;
-}
-
-eng::Text& label(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color c,
-            bool bold = false) {
-  auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
-  auto& t = go.addComponent<eng::Text>();
-  t.fontSize = fontSize;
-  t.color = c;
-  t.bold = bold;
-  return t;
-}
-
-// A nine-sliced panel or button image from the art, tinted.
-UIImage& slicedImage(GameObject& go, const art::GameArt& art, const char* sprite, Color tint = Color::white()) {
-  auto& img = go.addComponent<UIImage>();
-  img.sprite = art.sprite(sprite);
-  img.type = UIImage::Type::Sliced;
-  img.color = tint;
-  return img;
-}
-
-// The art is drawn once per process; scenes built later share it.
-const art::GameArt& sharedArt() {
-  static std::unique_ptr<art::GameArt> art = std::make_unique<art::GameArt>();
-  return *art;
-}
 
 struct Settings {
   UIToggle* music = nullptr;
@@ -218,6 +188,7 @@ void resetStatics() {
   QualityManager::ResetStatics();
   UIManager::ResetStatics();
   UIToast::ResetStatics();
+  PopupMes::ResetStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -380,6 +351,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  buildPopupMes(s, root, art);
   buildToast(s, root, art);
   DebugMode::ShowLoadingToast = [](const std::string& m, float t) { UIToast::ShowLoading(m, t); };
   DebugMode::Share = [](const std::string& title, const std::string& subject, const std::string& msg,
