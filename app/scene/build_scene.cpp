@@ -13,6 +13,7 @@
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
 #include "data/hooks.hpp"
+#include "data/storage/www_helper.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/gui/widgets.hpp"
@@ -173,6 +174,14 @@ void wireServices() {
   GameplayHooks::LevelComplete = [] { AnalyticsManager::LevelComplete(); };
   GameplayHooks::LogLevelUp = [](int l) { AnalyticsManager::LogLevelUp(l); };
   DataHooks::IsBusy = [] { return GameStateManager::isBusy; };
+  DataHooks::ShowMessage.fill([](const std::string& title, const std::string& message, const std::string& confirm,
+                                 std::function<void()> onConfirm, const std::string& cancel,
+                                 std::function<void()> onCancel, bool canHide) {
+    PopupMes::Show(title, message, confirm, std::move(onConfirm), cancel, std::move(onCancel), canHide);
+  });
+  WWWHelper::LogDownload = [](const std::string& action, const std::string& url, const std::string& error) {
+    AnalyticsManager::LogDownload(action, url, error);
+  };
 }
 }  // namespace
 
@@ -189,6 +198,7 @@ void resetStatics() {
   UIManager::ResetStatics();
   UIToast::ResetStatics();
   PopupMes::ResetStatics();
+  WWWHelper::ResetStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -201,6 +211,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
 
   s.create("GameStateManager").addComponent<GameStateManager>();
   s.create("GPGSManager").addComponent<GPGSManager>();
+  s.create("WWWHelper").addComponent<WWWHelper>();
 
   // Interface root and canvas.
   auto& canvasGo = createUI(s, "Canvas", nullptr);
