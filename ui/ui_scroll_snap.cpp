@@ -18,6 +18,19 @@ void UIScrollSnap::awake() {
   if (!contentRect && scrollRect) contentRect = scrollRect->content.get();
 }
 
+void UIScrollSnap::setUpAxis(std::function<void()> next, std::function<void()> prev, float groupSpacing) {
+  if (Button* b = scrollNextButton.get()) b->onClick.addListener(std::move(next));
+  if (Button* b = scrollPrevButton.get()) b->onClick.addListener(std::move(prev));
+  if (!centerTransform)
+    log::warning(std::string(tag()) + "Please define the RectTransform of the center viewport of the scrollable area");
+  if (layoutGroupSpacing == 0) layoutGroupSpacing = groupSpacing;
+  if (RectTransform* c = centerTransform.get()) {
+    if (ScrollRect* s = scrollRect.get()) s->transform().setPosition(c->position());
+    center = worldAlong(*c);
+  }
+  isChanging = false;
+}
+
 float UIScrollSnap::worldAlong(const Transform& t) const {
   Vec3 scale = transform().lossyScale();
   float s = axis_ == 0 ? scale.x : scale.y;
@@ -40,7 +53,7 @@ void UIScrollSnap::stopScrolling() {
   tween::kill(delayId());
 }
 
-bool UIScrollSnap::measure(float center) {
+bool UIScrollSnap::measure() {
   if (distance.size() < items.size() || distReposition.size() < items.size()) return false;
   for (size_t i = 0; i < items.size(); ++i) {
     Transform* t = items[i].transform.get();
@@ -56,39 +69,131 @@ float UIScrollSnap::smallestDistance() const {
   return *std::min_element(distance.begin(), distance.end());
 }
 
-void UIScrollSnap::tweenContent(float target, float extraTime, std::function<void()> onArrived) {
+void UIScrollSnap::UpdateLayout() {
+  // Lay the items out now, so the first measure sees them where they will be.
+  layOutContent();
+  distance.assign(items.size(), 0);
+  distReposition.assign(items.size(), 0);
+  minDistance = 0;
+  setLimits();
+  measure();
+  ForeUpdate();
+}
+
+void UIScrollSnap::lateUpdate() {
+  if (items.empty() || distance.empty()) return;
+  try {
+    if (!measure())
+      throw std::out_of_range("the layout holds " + std::to_string(distance.size()) + " of " +
+                              std::to_string(items.size()) + " items; call UpdateLayout");
+    if (!isChanging && currentIndex != -1) {
+      int back = overScrolledTo(contentPosition());
+      if (back >= 0) {
+        indexToSnap = back;
+        ScrollTo(back, false, 0.5f, false);
+      }
+    }
+    if (settled(smallestDistance())) {
+      if (isChanging) return;
+      if (currentIndex != indexToSnap) {
+        indexToSnap = currentIndex;
+        ScrollTo(currentIndex, false, 0, false);
+      }
+    } else {
+      ForeUpdate();
+    }
+  } catch (const std::exception& e) {
+    log::error(std::string(tag()) + "LateUpdate: " + e.what());
+  }
+}
+
+void UIScrollSnap::applyVisuals(float positiveEdge, float negativeEdge, bool neutral, bool depth) {
+  try {
+    minDistance = smallestDistance();
+    for (size_t i = 0; i < items.size() && i < distReposition.size(); ++i) {
+      const ItemRect& item = items[i];
+      Transform* root = item.transform.get();
+      if (!root) continue;
+      GameObject* child = item.child.get();
+      float d = distReposition[i];
+      if (d > positiveEdge || d < negativeEdge) {
+        if (child) child->setActive(false);
+      } else {
+        float edge = d > 0 ? positiveEdge : negativeEdge;
+        float b = edge != 0 ? 1 - std::abs(d / edge) : 1;
+        if (!neutral || minAlpha != 1)
+          if (CanvasGroup* g = item.canvasGroup.get()) g->alpha = std::clamp(b * alphaExtra, minAlpha, 1.f);
+        if (!neutral || minScale != 1) {
+          float s = std::clamp(b * scaleExtra, minScale, 1.f);
+          root->localScale = {s, s, 1};  // a flat item: depth scale stays 1 so hit tests can invert it
+        }
+        // The turn follows the positive edge on both sides, so its sign follows d.
+        if (!neutral || scaleRotate != 0)
+          root->localEulerAngles = {0, positiveEdge != 0 ? d / positiveEdge * scaleRotate : 0, 0};
+        if (depth && localZ != 0) root->localPosition.z = (1 - b) * localZ;
+        if (child) child->setActive(true);
+      }
+      // Among equal distances the last item wins.
+      if (distance[i] == minDistance && !isChanging && currentIndex >= 0) currentIndex = static_cast<int>(i);
+    }
+  } catch (const std::exception& e) {
+    log::error(std::string("ForeUpdate ") + e.what());
+  }
+}
+
+void UIScrollSnap::ScrollTo(int index, bool disableScroll, float extraTime, bool force, std::function<void()> onDone) {
+  int count = itemsLength();
+  if (index < 0 || count == 0) return;
+  index = std::min(index, count - 1);
+  if (isChanging && !force) return;
+  isChanging = true;
+  onChangingEvent.invoke(true);
+  currentIndex = index;
+  stopScrolling();
+  // The code owns the row now: a glide left over from the drag would fight the tween.
+  if (ScrollRect* s = scrollRect.get()) s->stopMovement();
+  setAxisDragging(!disableScroll);
   RectTransform* c = content();
   if (!c) return;
+  float target = scrollTarget(index);
   float duration = std::clamp(std::abs(contentPosition() - target) * timeToTransition, 0.15f, 1.25f) + extraTime;
   int axis = axis_;
   TweenId id = delayId();
   Ref<UIScrollSnap> self = this;
+  auto complete = [self, onDone] {
+    UIScrollSnap* snap = self.get();
+    if (!snap) return;
+    snap->setAxisDragging(snap->itemsLength() > snap->minimumItemsDisabale);
+    snap->isChanging = false;
+    snap->announce();
+    snap->indexToSnap = snap->currentIndex;
+    if (onDone) onDone();
+  };
+  // extraTime both lengthens the tween and delays the completion, in real time, under this
+  // carousel's own id.
   tween::to([c, axis] { return axis == 0 ? c->anchoredPosition.x : c->anchoredPosition.y; },
             [c, axis](float v) { (axis == 0 ? c->anchoredPosition.x : c->anchoredPosition.y) = v; }, target, duration)
       .setTarget(c)
-      .onComplete([extraTime, id, self, onArrived = std::move(onArrived)] {
-        if (!self) return;
-        tween::delayedCall(extraTime, onArrived).setId(id).setTarget(self.get());
+      .onComplete([extraTime, id, self, complete] {
+        if (self) tween::delayedCall(extraTime, complete).setId(id).setTarget(self.get());
       });
 }
 
-void UIScrollSnap::finishScroll() {
-  setAxisDragging(itemCount() > minimumItemsDisabale);
-  isChanging = false;
+void UIScrollSnap::ScrollTo(GameObject* child) {
+  int index = IndexOf(child);
+  if (index >= 0) ScrollTo(index, true, 0);
 }
 
-void UIScrollSnap::setItemVisible(const ItemRect& item, bool on) {
-  if (GameObject* child = item.child.get()) child->setActive(on);
-}
-
-void UIScrollSnap::setItemAlpha(const ItemRect& item, float alpha) {
-  if (CanvasGroup* g = item.canvasGroup.get()) g->alpha = alpha;
+void UIScrollSnap::announce() {
+  onChangingEvent.invoke(isChanging);
+  onChangedEvent.invoke(currentIndex);
 }
 
 void UIScrollSnap::onBeginDrag(PointerEventData&) {
   stopScrolling();
   isChanging = true;
   onChangingEvent.invoke(true);
+  setAxisDragging(itemsLength() > minimumItemsDisabale);
 }
 
 void UIScrollSnap::onEndDrag(PointerEventData&) {
@@ -116,138 +221,53 @@ void UIScrollSnap::AddChildSample(std::function<void()> actionOnDone) {
   if (actionOnDone) actionOnDone();
 }
 
-// ---- horizontal ----
+// ---- the row ----
 
 void UIScrollSnapHorizontal::awake() {
   UIScrollSnap::awake();
-  if (Button* next = scrollNextButton.get()) next->onClick.addListener([this] { ScrollNext(0.25f); });
-  if (Button* prev = scrollPrevButton.get()) prev->onClick.addListener([this] { ScrollPrev(0.25f); });
-  if (!centerTransform)
-    log::warning("[UIScrollSnapHorizontal] Please define the RectTransform of the center viewport of the scrollable area");
-  if (layoutGroupSpacing == 0 && content())
-    if (auto* group = content()->gameObject().getComponent<HorizontalLayoutGroup>()) layoutGroupSpacing = group->spacing;
-  if (RectTransform* c = centerTransform.get()) {
-    if (ScrollRect* s = scrollRect.get()) s->transform().setPosition(c->position());
-    center = worldAlong(*c);
-  }
+  auto* group = content() ? content()->gameObject().getComponent<HorizontalLayoutGroup>() : nullptr;
+  setUpAxis([this] { ScrollNext(0.25f); }, [this] { ScrollPrev(0.25f); }, group ? group->spacing : 0);
   itemWidth = (itemRect ? itemRect->rect().width : 0) + layoutGroupSpacing;
   bool markers = rightTransform && centerTransform;
   rightX = markers ? worldAlong(*rightTransform) + worldAlong(*centerTransform) : 3 * itemWidth;
   markers = leftTransform && centerTransform;
   leftX = markers ? worldAlong(*leftTransform) + worldAlong(*centerTransform) : -3 * itemWidth;
-  isChanging = false;
 }
 
 void UIScrollSnapHorizontal::start() {
   if (itemsLength() >= 1) UpdateLayout();
 }
 
-void UIScrollSnapHorizontal::UpdateLayout() {
-  // Lay the row out now, so the first measure sees the items where they will be.
+void UIScrollSnapHorizontal::layOutContent() {
   if (content())
     if (auto* group = content()->gameObject().getComponent<HorizontalLayoutGroup>()) group->SetLayoutHorizontal();
-  distance.assign(items.size(), 0);
-  distReposition.assign(items.size(), 0);
-  minDistance = 0;
+}
+
+void UIScrollSnapHorizontal::setLimits() {
   deltaMin = 0;
   deltaMax = itemWidth * static_cast<float>(itemsLength() - 1);
-  measure(center);
-  ForeUpdate();
 }
 
-void UIScrollSnapHorizontal::lateUpdate() {
-  if (items.empty() || distance.empty()) return;
-  try {
-    if (!measure(center))
-      throw std::out_of_range("the layout holds " + std::to_string(distance.size()) + " of " +
-                              std::to_string(items.size()) + " items; call UpdateLayout");
-    int count = itemsLength();
-    float x = contentPosition();
-    if (!isChanging && currentIndex != -1) {
-      if (0.5f * itemWidth - x < deltaMin) {
-        indexToSnap = 0;
-        ScrollTo(0, false, 0.5f, false);
-      } else if (-0.5f * itemWidth - x > deltaMax) {
-        indexToSnap = count - 1;
-        ScrollTo(count - 1, false, 0.5f, false);
-      }
-    }
-    if (std::abs((minDistance - smallestDistance()) * 10000) <= deltaToSnap) {
-      if (isChanging) return;
-      if (currentIndex != indexToSnap) {
-        indexToSnap = currentIndex;
-        ScrollTo(currentIndex, false, 0, false);
-      }
-    } else {
-      ForeUpdate();
-    }
-  } catch (const std::exception& e) {
-    log::error(std::string("[UIScrollSnapHorizontal] LateUpdate: ") + e.what());
-  }
+int UIScrollSnapHorizontal::overScrolledTo(float x) const {
+  if (0.5f * itemWidth - x < deltaMin) return 0;
+  if (-0.5f * itemWidth - x > deltaMax) return itemsLength() - 1;
+  return -1;
 }
 
-void UIScrollSnapHorizontal::ForeUpdate() {
-  try {
-    minDistance = smallestDistance();
-    for (size_t i = 0; i < items.size() && i < distReposition.size(); ++i) {
-      const ItemRect& item = items[i];
-      Transform* root = item.transform.get();
-      if (!root) continue;
-      float d = distReposition[i];
-      if (d > rightX || d < leftX) {
-        setItemVisible(item, false);
-      } else {
-        float edge = d > 0 ? rightX : leftX;
-        float b = edge != 0 ? 1 - std::abs(d / edge) : 1;
-        if (minAlpha != 1) setItemAlpha(item, std::clamp(b * alphaExtra, minAlpha, 1.f));
-        if (minScale != 1) {
-          float s = std::clamp(b * scaleExtra, minScale, 1.f);
-          root->localScale = {s, s, 1};  // a flat item: depth scale stays 1 so hit tests can invert it
-        }
-        if (scaleRotate != 0) root->localEulerAngles = {0, rightX != 0 ? d / rightX * scaleRotate : 0, 0};
-        if (localZ != 0) root->localPosition.z = (1 - b) * localZ;
-        setItemVisible(item, true);
-      }
-      if (distance[i] == minDistance && !isChanging && currentIndex >= 0) currentIndex = static_cast<int>(i);
-    }
-  } catch (const std::exception& e) {
-    log::error(std::string("ForeUpdate ") + e.what());
-  }
+bool UIScrollSnapHorizontal::settled(float smallest) const {
+  return std::abs((minDistance - smallest) * 10000) <= deltaToSnap;
 }
 
-void UIScrollSnapHorizontal::ScrollTo(int index, bool disableScroll, float extraTime, bool force,
-                                      std::function<void()> onDone) {
-  int count = itemsLength();
-  if (index < 0 || count == 0) return;
-  index = std::min(index, count - 1);
-  if (isChanging && !force) return;
-  isChanging = true;
-  onChangingEvent.invoke(true);
-  currentIndex = index;
-  stopScrolling();
-  // The code owns the row now: a glide left over from the drag would fight the tween.
-  if (ScrollRect* s = scrollRect.get()) s->stopMovement();
-  setAxisDragging(!disableScroll);
+float UIScrollSnapHorizontal::scrollTarget(int index) const {
   float w = content() ? content()->rect().width : 0;
-  float target = -(itemWidth * static_cast<float>(index) - (w - itemWidth) * 0.5f - layoutGroupSpacing * 0.5f);
-  Ref<UIScrollSnapHorizontal> self = this;
-  tweenContent(target, extraTime, [self, onDone] {
-    UIScrollSnapHorizontal* c = self.get();
-    if (!c) return;
-    c->finishScroll();
-    if (UIDotsIndicator* dots = c->dotHelper.get())
-      if (Toggle* dot = dots->Get(c->currentIndex)) dot->setIsOn(true);
-    c->onChangingEvent.invoke(c->isChanging);
-    c->onChangedEvent.invoke(c->currentIndex);
-    c->OnChanged(c->currentIndex);
-    c->indexToSnap = c->currentIndex;
-    if (onDone) onDone();
-  });
+  return -(itemWidth * static_cast<float>(index) - (w - itemWidth) * 0.5f - layoutGroupSpacing * 0.5f);
 }
 
-void UIScrollSnapHorizontal::ScrollTo(GameObject* child) {
-  int index = IndexOf(child);
-  if (index >= 0) ScrollTo(index, true, 0);
+void UIScrollSnapHorizontal::announce() {
+  if (UIDotsIndicator* dots = dotHelper.get())
+    if (Toggle* dot = dots->Get(currentIndex)) dot->setIsOn(true);
+  UIScrollSnap::announce();
+  OnChanged(currentIndex);
 }
 
 void UIScrollSnapHorizontal::ScrollNext(float extraTime) {
@@ -285,7 +305,6 @@ void UIScrollSnapHorizontal::RemoveAllChildren(bool destroy) {
 
 void UIScrollSnapHorizontal::onBeginDrag(PointerEventData& e) {
   UIScrollSnap::onBeginDrag(e);
-  setAxisDragging(itemsLength() > minimumItemsDisabale);
   if (RectTransform* c = content()) startPosition = c->effectiveLocalPosition().xy();
 }
 
@@ -296,6 +315,8 @@ void UIScrollSnapHorizontal::onEndDrag(PointerEventData& e) {
   RectTransform* c = content();
   if (!s || !c) return;
   float v = s->velocity().x;
+  // Positive when the row was pulled towards the higher indices. Both rules step at most one item
+  // from the one the drag began on, as the centre item is not followed during a drag.
   float m = startPosition.x - c->effectiveLocalPosition().x;
   if (v > fastSwipeThreshold || v < -fastSwipeThreshold) {
     s->stopMovement();
@@ -312,124 +333,41 @@ void UIScrollSnapHorizontal::onEndDrag(PointerEventData& e) {
   }
 }
 
-// ---- vertical ----
+// ---- the column ----
 
 void UIScrollSnapVertical::awake() {
   UIScrollSnap::awake();
-  if (Button* next = scrollNextButton.get()) next->onClick.addListener([this] { ScrollUp(); });
-  if (Button* prev = scrollPrevButton.get()) prev->onClick.addListener([this] { ScrollDown(); });
-  if (!centerTransform)
-    log::warning("[UIScrollSnapVertical] Please define the RectTransform of the center viewport of the scrollable area");
-  if (layoutGroupSpacing == 0 && content())
-    if (auto* group = content()->gameObject().getComponent<VerticalLayoutGroup>()) layoutGroupSpacing = group->spacing;
-  if (RectTransform* c = centerTransform.get()) {
-    if (ScrollRect* s = scrollRect.get()) s->transform().setPosition(c->position());
-    center = worldAlong(*c);
-  }
+  auto* group = content() ? content()->gameObject().getComponent<VerticalLayoutGroup>() : nullptr;
+  setUpAxis([this] { ScrollUp(); }, [this] { ScrollDown(); }, group ? group->spacing : 0);
   itemHeight = (itemRect ? itemRect->rect().height : 0) + layoutGroupSpacing;
-  isChanging = false;
 }
 
-void UIScrollSnapVertical::UpdateLayout() {
+void UIScrollSnapVertical::layOutContent() {
   if (content())
     if (auto* group = content()->gameObject().getComponent<VerticalLayoutGroup>()) group->SetLayoutVertical();
-  distance.assign(items.size(), 0);
-  distReposition.assign(items.size(), 0);
-  minDistance = 0;
-  deltaMin = 0.5f * itemHeight;
-  deltaMax = 0.5f * itemHeight + itemHeight * static_cast<float>(itemsLength() - 1);
-  measure(center);
-  ForeUpdate();
 }
 
-void UIScrollSnapVertical::lateUpdate() {
-  if (items.empty() || distance.empty()) return;
-  try {
-    if (!measure(center))
-      throw std::out_of_range("the layout holds " + std::to_string(distance.size()) + " of " +
-                              std::to_string(items.size()) + " items; call UpdateLayout");
-    int count = itemsLength();
-    float y = contentPosition();
-    if (!isChanging && currentIndex != -1) {
-      if (deltaMin - y > 50 * deltaToSnap) {
-        indexToSnap = 0;
-        ScrollTo(0, false, 0.5f, false);
-      } else if (y - deltaMax > 50 * deltaToSnap) {
-        indexToSnap = count - 1;
-        ScrollTo(count - 1, false, 0.5f, false);
-      }
-    }
-    if (std::abs(minDistance * 1000 - smallestDistance() * 1000) <= deltaToSnap) {
-      if (isChanging) return;
-      if (currentIndex != indexToSnap) {
-        indexToSnap = currentIndex;
-        ScrollTo(currentIndex, false, 0, false);
-      }
-    } else {
-      ForeUpdate();
-    }
-  } catch (const std::exception& e) {
-    log::error(std::string("[UIScrollSnapVertical] LateUpdate: ") + e.what());
-  }
+void UIScrollSnapVertical::setLimits() {
+  deltaMin = 0.5f * itemHeight;
+  deltaMax = 0.5f * itemHeight + itemHeight * static_cast<float>(itemsLength() - 1);
+}
+
+int UIScrollSnapVertical::overScrolledTo(float y) const {
+  if (deltaMin - y > 50 * deltaToSnap) return 0;
+  if (y - deltaMax > 50 * deltaToSnap) return itemsLength() - 1;
+  return -1;
+}
+
+bool UIScrollSnapVertical::settled(float smallest) const {
+  return std::abs(minDistance * 1000 - smallest * 1000) <= deltaToSnap;
 }
 
 void UIScrollSnapVertical::ForeUpdate() {
-  try {
-    bool top = topTransform && centerTransform, bottom = bottomTransform && centerTransform;
-    topY = top ? worldAlong(*topTransform) + worldAlong(*centerTransform) : 3 * itemHeight;
-    bottomY = bottom ? worldAlong(*bottomTransform) + worldAlong(*centerTransform) : -3 * itemHeight;
-    minDistance = smallestDistance();
-    for (size_t i = 0; i < items.size() && i < distReposition.size(); ++i) {
-      const ItemRect& item = items[i];
-      Transform* root = item.transform.get();
-      if (!root) continue;
-      float d = distReposition[i];
-      if (d > topY || d < bottomY) {
-        setItemVisible(item, false);
-      } else {
-        float edge = d > 0 ? topY : bottomY;
-        float b = edge != 0 ? 1 - std::abs(d / edge) : 1;
-        setItemAlpha(item, std::clamp(b * alphaExtra, minAlpha, 1.f));
-        float s = std::clamp(b * scaleExtra, minScale, 1.f);
-        root->localScale = {s, s, 1};
-        root->localEulerAngles = {0, topY != 0 ? d / topY * scaleRotate : 0, 0};
-        setItemVisible(item, true);
-      }
-      if (distance[i] == minDistance && !isChanging && currentIndex >= 0) currentIndex = static_cast<int>(i);
-    }
-  } catch (const std::exception& e) {
-    log::error(std::string("ForeUpdate ") + e.what());
-  }
-}
-
-void UIScrollSnapVertical::ScrollTo(int index, bool disableScroll, float extraTime, bool force,
-                                    std::function<void()> onDone) {
-  int count = itemsLength();
-  if (index < 0 || count == 0) return;
-  index = std::min(index, count - 1);
-  if (isChanging && !force) return;
-  isChanging = true;
-  onChangingEvent.invoke(true);
-  currentIndex = index;
-  stopScrolling();
-  if (ScrollRect* s = scrollRect.get()) s->stopMovement();
-  setAxisDragging(!disableScroll);
-  float target = itemHeight * static_cast<float>(index) + itemHeight * 0.5f;
-  Ref<UIScrollSnapVertical> self = this;
-  tweenContent(target, extraTime, [self, onDone] {
-    UIScrollSnapVertical* c = self.get();
-    if (!c) return;
-    c->finishScroll();
-    c->onChangingEvent.invoke(c->isChanging);
-    c->onChangedEvent.invoke(c->currentIndex);
-    c->indexToSnap = c->currentIndex;
-    if (onDone) onDone();
-  });
-}
-
-void UIScrollSnapVertical::ScrollTo(GameObject* child) {
-  int index = IndexOf(child);
-  if (index >= 0) ScrollTo(index, true, 0);
+  // The column's edges follow its markers at every update.
+  bool top = topTransform && centerTransform, bottom = bottomTransform && centerTransform;
+  topY = top ? worldAlong(*topTransform) + worldAlong(*centerTransform) : 3 * itemHeight;
+  bottomY = bottom ? worldAlong(*bottomTransform) + worldAlong(*centerTransform) : -3 * itemHeight;
+  applyVisuals(topY, bottomY, false, false);
 }
 
 void UIScrollSnapVertical::ScrollUp() {
@@ -445,9 +383,4 @@ void UIScrollSnapVertical::AddSample() {
     UpdateLayout();
     ScrollTo(0, true, 0, false);
   });
-}
-
-void UIScrollSnapVertical::onBeginDrag(PointerEventData& e) {
-  UIScrollSnap::onBeginDrag(e);
-  setAxisDragging(itemsLength() > minimumItemsDisabale);
 }

@@ -42,10 +42,13 @@ class UIScrollSnap : public GameObjectExtend<eng::Component>, public eng::IBegin
   float timeToTransition = 0.0025f;  // seconds of scroll per unit of distance
   eng::Ref<eng::Button> scrollNextButton;
   eng::Ref<eng::Button> scrollPrevButton;
-  std::vector<float> distReposition;  // centre minus the item's world position along the axis
+  std::vector<float> distReposition;  // centre minus the item's position along the axis
   std::vector<float> distance;        // its absolute value
   float minDistance = 0;
   float deltaMin = 0, deltaMax = 0;  // over-scroll limits of the content position
+  float center = 0;       // the centre marker's position along the axis
+  eng::Ref<eng::RectTransform> centerTransform;  // the centre marker
+  int indexToSnap = -1;   // the item the carousel last snapped to
 
   virtual ChangedEvent& OnChangedEvent() { return onChangedEvent; }
   virtual void OnChangedEvent(ChangedEvent e) { onChangedEvent = std::move(e); }
@@ -56,7 +59,17 @@ class UIScrollSnap : public GameObjectExtend<eng::Component>, public eng::IBegin
   void onEndDrag(eng::PointerEventData& e) override;
   void onBeginDrag(eng::PointerEventData& e) override;
 
+  // Scrolls so that item `index` (the last for any higher index) comes to the centre; dropped
+  // while a scroll or drag runs unless forced.
+  void ScrollTo(int index, bool disableScroll = true, float extraTime = 0, bool force = false,
+                std::function<void()> onDone = {});
+  // To the item whose first child is `child`, when there is one.
+  void ScrollTo(eng::GameObject* child);
+  // Sizes the distance arrays to the items and refreshes the visuals.
+  void UpdateLayout();
+
   void awake() override;
+  void lateUpdate() override;
 
  protected:
   // 0 for x, 1 for y.
@@ -70,18 +83,27 @@ class UIScrollSnap : public GameObjectExtend<eng::Component>, public eng::IBegin
   // A world position along the axis in the canvas's units (world units over the view's scale), so
   // distances, edges and the item size share one unit whatever the window size.
   float worldAlong(const eng::Transform& t) const;
-  // Both arrays from the centre; false when they no longer cover every item.
-  bool measure(float center);
   float smallestDistance() const;
-  // Tweens the content along the axis, then after extraTime (real time) runs onArrived.
-  void tweenContent(float target, float extraTime, std::function<void()> onArrived);
-  // What every completion does first: dragging back, idle again, the change events.
-  void finishScroll();
-  void setItemVisible(const ItemRect& item, bool on);
-  void setItemAlpha(const ItemRect& item, float alpha);
-  int itemCount() const { return itemsLength(); }
+  // The creation step both carousels share: the step buttons, the centre marker (the view moves
+  // onto it) and the spacing from the content's layout group when none was set.
+  void setUpAxis(std::function<void()> next, std::function<void()> prev, float groupSpacing);
+  // Fades, scales, turns and (with depth) recedes the items between the two edges, hides those
+  // beyond, and follows the nearest item. `neutral` skips the settings that would change nothing.
+  void applyVisuals(float positiveEdge, float negativeEdge, bool neutral, bool depth);
+
+  // What differs between the row and the column.
+  virtual const char* tag() const = 0;
+  virtual void layOutContent() = 0;
+  virtual void setLimits() = 0;
+  virtual int overScrolledTo(float position) const = 0;  // the item to pull back to, or -1
+  virtual bool settled(float smallest) const = 0;
+  virtual void ForeUpdate() = 0;
+  virtual float scrollTarget(int index) const = 0;
+  // The completion's announcements, after dragging is back and the carousel idle.
+  virtual void announce();
 
  private:
+  bool measure();
   int axis_;
   char delayTag_ = 0;
 };
@@ -97,18 +119,13 @@ class UIScrollSnapHorizontal : public UIScrollSnap {
   eng::Ref<UIDotsIndicator> dotHelper;
   float itemWidth = 0;
   float rightX = 50, leftX = 50;
-  float center = 0;
-  eng::Ref<eng::RectTransform> rightTransform, centerTransform, leftTransform;
+  eng::Ref<eng::RectTransform> rightTransform, leftTransform;
   eng::Event<int> OnChanged;  // the index, when a scroll completes
-  int indexToSnap = -1;
   eng::Vec2 startPosition{};
 
-  void ScrollTo(int index, bool disableScroll = true, float extraTime = 0, bool force = false,
-                std::function<void()> onDone = {});
-  void ScrollTo(eng::GameObject* child);
+  using UIScrollSnap::ScrollTo;
   void ScrollNext(float extraTime = 0.25f);
   void ScrollPrev(float extraTime = 0.25f);
-  void UpdateLayout();
 
   using GameObjectExtend::Add;
   eng::Component* Add(bool worldPositionStays = false) override;
@@ -119,10 +136,16 @@ class UIScrollSnapHorizontal : public UIScrollSnap {
 
   void awake() override;
   void start() override;
-  void lateUpdate() override;
 
- private:
-  void ForeUpdate();
+ protected:
+  const char* tag() const override { return "[UIScrollSnapHorizontal] "; }
+  void layOutContent() override;
+  void setLimits() override;
+  int overScrolledTo(float x) const override;
+  bool settled(float smallest) const override;
+  void ForeUpdate() override { applyVisuals(rightX, leftX, true, true); }
+  float scrollTarget(int index) const override;
+  void announce() override;
 };
 
 class UIScrollSnapVertical : public UIScrollSnap {
@@ -132,26 +155,22 @@ class UIScrollSnapVertical : public UIScrollSnap {
   float itemHeight = 0;
   float topY = 50;
   eng::Ref<eng::RectTransform> topTransform;
-  float center = 0;
-  eng::Ref<eng::RectTransform> centerTransform;
   float bottomY = 50;
   eng::Ref<eng::RectTransform> bottomTransform;
-  int indexToSnap = -1;
 
-  void ScrollTo(int index, bool disableScroll = true, float extraTime = 0, bool force = false,
-                std::function<void()> onDone = {});
-  void ScrollTo(eng::GameObject* child);
   void ScrollUp();
   void ScrollDown();
-  void UpdateLayout();
   // The sample preview, laid out and scrolled to its first item.
   void AddSample();
 
-  void onBeginDrag(eng::PointerEventData& e) override;
-
   void awake() override;
-  void lateUpdate() override;
 
- private:
-  void ForeUpdate();
+ protected:
+  const char* tag() const override { return "[UIScrollSnapVertical] "; }
+  void layOutContent() override;
+  void setLimits() override;
+  int overScrolledTo(float y) const override;
+  bool settled(float smallest) const override;
+  void ForeUpdate() override;
+  float scrollTarget(int index) const override { return itemHeight * static_cast<float>(index) + itemHeight * 0.5f; }
 };
