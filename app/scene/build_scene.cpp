@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/hooks_wiring.hpp"
 #include "app/scene/kit_scene.hpp"
 #include "app/scene/play_hud.hpp"
 #include "app/scene/scene_parts.hpp"
@@ -12,7 +13,6 @@
 #include "audio/sound_manager.hpp"
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
-#include "data/hooks.hpp"
 #include "data/storage/www_helper.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -21,9 +21,7 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/game_statistics.hpp"
-#include "gameplay/gameplay_hooks.hpp"
 #include "gameplay/quality_manager.hpp"
-#include "services/analytics_manager.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/text_effects.hpp"
 #include "data/util/localization.hpp"
@@ -33,6 +31,9 @@
 #include "ui/layout_group.hpp"
 #include "ui/popup_mes.hpp"
 #include "ui/ui_toast.hpp"
+#include "services/android/plugin_helper.hpp"
+#include "services/local_notifier.hpp"
+#include "services/notifi_helper.hpp"
 
 using namespace eng;
 
@@ -45,6 +46,9 @@ struct Settings {
   Toggle* soundToggle = nullptr;
   UISlider* latency = nullptr;
   UISlider* graphics = nullptr;
+  Button* signIn = nullptr;
+  eng::Text* signInCaption = nullptr;
+  eng::Text* cloudStatus = nullptr;
 };
 
 // The settings: a gear that opens a panel of switches and sliders, each kept in the preferences
@@ -56,7 +60,7 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   auto& gearLabel = label(s, "Label", gear.transform(), {0.5f, 0.5f}, {}, {110, 110}, 56, Color::white(), true);
   gearLabel.text = "≡";
   auto& gearButton = gear.addComponent<Button>();
-  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {860, 900});
+  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {860, 1200});
   slicedImage(panel, art, "ui/panel");
   label(s, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {700, 100}, 64, Color::rgba8(120, 40, 40), true).text = "Settings";
   float y = -220;
@@ -112,6 +116,15 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   });
   out.latency = sliderRow("LatencySlider", "Latency", 0, 0.5f, false);
   out.graphics = sliderRow("GraphicSlider", "Graphics", 0, 3, true);
+  // The game service: its button signs in (and back up) or out; its line says where things stand.
+  label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = "Cloud save";
+  auto& signIn = uiChild(s, "SignInButton", panel.transform(), {1, 1}, {1, 1}, {-200, y}, {220, 90});
+  auto& signInImg = slicedImage(signIn, art, "ui/button", Color::rgba8(80, 150, 230));
+  out.signInCaption = &label(s, "Label", signIn.transform(), {0.5f, 0.5f}, {}, {220, 90}, 36, Color::white(), true);
+  out.signIn = &signIn.addComponent<Button>();
+  out.signIn->targetGraphic = &signInImg;
+  out.cloudStatus = &label(s, "CloudStatus", panel.transform(), {0.5f, 1}, {0, y - 85}, {800, 60}, 28, Color::rgba8(120, 90, 80));
+  out.cloudStatus->wrap = false;
   auto& close = uiChild(s, "Close", panel.transform(), {0.5f, 0}, {0.5f, 0}, {0, 90}, {320, 110});
   slicedImage(close, art, "ui/button", Color::rgba8(255, 150, 80));
   label(s, "Label", close.transform(), {0.5f, 0.5f}, {}, {320, 110}, 48, Color::white(), true).text = "OK";
@@ -165,27 +178,10 @@ void buildToast(Scene& s, Transform& root, const art::GameArt& art) {
     t.soundError = "sfx_error";
   });
 }
-
-// The later subsystems' halves of the hooks, until their own scenes exist.
-void wireServices() {
-  ControlHooks::LogEvent = [](const std::string& e) { AnalyticsManager::LogEvent(e); };
-  GameplayHooks::LogState = [](GameState s) { AnalyticsManager::LogState(s); };
-  GameplayHooks::LevelStart = [] { AnalyticsManager::LevelStart(); };
-  GameplayHooks::LevelComplete = [] { AnalyticsManager::LevelComplete(); };
-  GameplayHooks::LogLevelUp = [](int l) { AnalyticsManager::LogLevelUp(l); };
-  DataHooks::IsBusy = [] { return GameStateManager::isBusy; };
-  DataHooks::ShowMessage.fill([](const std::string& title, const std::string& message, const std::string& confirm,
-                                 std::function<void()> onConfirm, const std::string& cancel,
-                                 std::function<void()> onCancel, bool canHide) {
-    PopupMes::Show(title, message, confirm, std::move(onConfirm), cancel, std::move(onCancel), canHide);
-  });
-  WWWHelper::LogDownload = [](const std::string& action, const std::string& url, const std::string& error) {
-    AnalyticsManager::LogDownload(action, url, error);
-  };
-}
 }  // namespace
 
 void resetStatics() {
+  resetHooks();
   GameStateManager::ResetStatics();
   GameStatistics::ResetStatics();
   DataManager::ResetStatics();
@@ -198,19 +194,45 @@ void resetStatics() {
   UIManager::ResetStatics();
   UIToast::ResetStatics();
   PopupMes::ResetStatics();
+  GPGSManager::ResetStatics();
+  NotifiHelper::ResetStatics();
+  PluginHelper::ResetStatics();
   WWWHelper::ResetStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
 }
 
+namespace {
+// The desktop's notifier, and the records the game schedules on pause and quit.
+void placeNotifications(Scene& s) {
+  s.create("LocalNotifier").addComponent<LocalNotifier>();
+  s.create("NotifiHelper").addComponentWith<NotifiHelper>([](NotifiHelper& n) {
+    auto at = [](NotifiId id, int hour, int minute, const char* title, const char* message) {
+      NotiData d;
+      d.id = id;
+      d.hour = hour;
+      d.minute = minute;
+      d.title = title;
+      d.message = message;
+      return d;
+    };
+    n.notiList = {at(NotifiId::HappyTimeEvening, 20, 30, "🍹 Happy hour!", "Your blender is waiting for fresh fruit."),
+                  at(NotifiId::RemiderOne, 12, 0, "🍉 Fresh fruit today", "New shapes are spinning. Slice them!"),
+                  at(NotifiId::RemiderTwo, 12, 0, "🍋 Missed you!", "A free gift is ready in the kitchen."),
+                  at(NotifiId::RemiderThree, 12, 0, "🍓 Still hungry?", "Come back and mix a perfect cocktail.")};
+  });
+  s.create("PickerHelper").addComponent<PickerHelper>();
+}
+}  // namespace
+
 void buildScene(Engine& engine, const SceneOptions& options) {
   Scene& s = engine.scene();
-  wireServices();
+  wireHooks();
   const art::GameArt& art = sharedArt();
 
   s.create("GameStateManager").addComponent<GameStateManager>();
-  s.create("GPGSManager").addComponent<GPGSManager>();
+  placeNotifications(s);
   s.create("WWWHelper").addComponent<WWWHelper>();
 
   // Interface root and canvas.
@@ -221,6 +243,11 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   canvasGo.addComponent<UIManager>();
   s.create("LocalizedManager").addComponent<LocalizedManager>();
   Settings settings = buildSettings(s, root, art);
+  s.create("GPGSManager").addComponentWith<GPGSManager>([&](GPGSManager& g) {
+    g.status = settings.cloudStatus;
+    g.signInButton = settings.signIn;
+    g.signInButtonContent = settings.signInCaption;
+  });
 
   // Audio: the music source with its beat detector, and the effects.
   auto& musicGo = s.create("MusicManager");
@@ -364,11 +391,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   });
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
-  DebugMode::ShowLoadingToast = [](const std::string& m, float t) { UIToast::ShowLoading(m, t); };
-  DebugMode::Share = [](const std::string& title, const std::string& subject, const std::string& msg,
-                        const std::string& path, const std::string& type, const std::string& link) {
-    UIManager::Share(title, subject, msg, path, type, link);
-  };
 }
 
 }  // namespace app
