@@ -75,6 +75,7 @@ void UIScrollSnap::UpdateLayout() {
   distance.assign(items.size(), 0);
   distReposition.assign(items.size(), 0);
   minDistance = 0;
+  indexToSnap = -1;  // a new layout settles on its nearest item, whichever that is
   setLimits();
   measure();
   ForeUpdate();
@@ -191,6 +192,8 @@ void UIScrollSnap::announce() {
 
 void UIScrollSnap::onBeginDrag(PointerEventData&) {
   stopScrolling();
+  // Forget the last snap, so a row let go near the item it left still comes back to the centre.
+  indexToSnap = -1;
   isChanging = true;
   onChangingEvent.invoke(true);
   setAxisDragging(itemsLength() > minimumItemsDisabale);

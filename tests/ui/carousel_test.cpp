@@ -227,6 +227,12 @@ TEST_F(Carousels, WithoutTheReleaseRulesTheRowGlidesAndSnapsToTheNearest) {
   EXPECT_FALSE(c.snap->isChanging);
   EXPECT_GE(c.snap->currentIndex, 2);
   EXPECT_NEAR(x(*c.snap), -260.f * static_cast<float>(c.snap->currentIndex), 0.5f);
+  // Let go a little off the item it left, it comes back to the centre.
+  int was = c.snap->currentIndex;
+  dragWindow(at, at + Vec2{-30, 0}, 60);
+  seconds(3);
+  EXPECT_EQ(c.snap->currentIndex, was);
+  EXPECT_NEAR(x(*c.snap), -260.f * static_cast<float>(was), 0.5f);
   // Pulled past the first item, it comes back to it.
   c.snap->ScrollTo(0);
   seconds(2);
@@ -285,6 +291,31 @@ TEST_F(Carousels, OneItemCannotBeDraggedAndEachCarouselKeepsItsOwnCompletion) {
   EXPECT_EQ(otherChanged, std::vector<int>{0});
   EXPECT_FALSE(single.snap->isChanging);
   EXPECT_EQ(c.snap->currentIndex, 1);
+}
+
+TEST_F(Carousels, ItemsAddedLaterWaitForUpdateLayout) {
+  auto c = app::buildHorizontalCarousel(scene(), ui(), *art, {0, 200}, true);
+  frames(2);
+  c.snap->ScrollTo(0);
+  EXPECT_FALSE(c.snap->isChanging) << "an empty carousel ignores ScrollTo";
+  app::fillCarousel(*c.snap, *art, fruits);
+  frames(5);
+  EXPECT_TRUE(c.snap->distance.empty()) << "no layout for items added after the first frame";
+  c.snap->UpdateLayout();
+  frames(30);
+  EXPECT_EQ(c.snap->distance.size(), 6u);
+  // One more item than the arrays hold: an error each frame, and nothing else, until a layout.
+  eng::LogCapture logs;
+  app::fillCarousel(*c.snap, *art, {fruits[0]});
+  float before = x(*c.snap);
+  c.snap->contentRect->anchoredPosition.x = before - 100;
+  frames(4);
+  EXPECT_EQ(logs.count("[UIScrollSnapHorizontal] LateUpdate: the layout holds 6 of 7 items"), 4);
+  EXPECT_EQ(x(*c.snap), before - 100) << "no snap meanwhile";
+  c.snap->UpdateLayout();
+  seconds(2);
+  EXPECT_EQ(logs.count("LateUpdate"), 4);
+  EXPECT_NEAR(x(*c.snap), -260.f * static_cast<float>(c.snap->currentIndex), 0.5f);
 }
 
 TEST_F(Carousels, TheHorizontalCarouselOnAFrame) {
