@@ -29,7 +29,10 @@
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/layout_group.hpp"
+#include "gameplay/feedback_manager.hpp"
 #include "ui/popup_mes.hpp"
+#include "ui/ui_themes.hpp"
+#include "ui/ui_widgets.hpp"
 #include "ui/ui_toast.hpp"
 #include "services/android/plugin_helper.hpp"
 #include "services/local_notifier.hpp"
@@ -198,6 +201,11 @@ void resetStatics() {
   NotifiHelper::ResetStatics();
   PluginHelper::ResetStatics();
   WWWHelper::ResetStatics();
+  UIAccentColorManager::ResetStatics();
+  UIBackgroundColor::ResetStatics();
+  UIBackgroundSprite::ResetStatics();
+  FeedbackManager::ResetStatics();
+  LineRectScript::ratio = 0;
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -378,6 +386,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   auto& sendGo = uiChild(s, "SendLog", debugToggleGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 0}, {100, 100});
   sendGo.addComponent<UIImage>().color = Color::rgba8(200, 120, 40);
   auto& sendLog = sendGo.addComponent<Button>();
+  buildFpsDisplay(s, debugToggleGo.transform());
   // Tapping the level label a few times turns the debug switch on.
   auto& hidden = level.gameObject().addComponent<Button>();
   level.raycastTarget = true;
