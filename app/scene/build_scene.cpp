@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/scene/ads_scene.hpp"
 #include "app/scene/play_hud.hpp"
 #include "app/scene/playfield_scene.hpp"
 #include "app/scene/self_play.hpp"
@@ -218,6 +219,7 @@ void resetStatics() {
   QualityManager::ResetStatics();
   UIManager::ResetStatics();
   UIToast::ResetStatics();
+  resetAdsStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -381,6 +383,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.textLog = &logText;
   });
   buildToast(s, root, art);
+  buildAds(s, root, art, options);
   DebugMode::ShowLoadingToast = [](const std::string& m, float t) { UIToast::ShowLoading(m, t); };
   DebugMode::Share = [](const std::string& title, const std::string& subject, const std::string& msg,
                         const std::string& path, const std::string& type, const std::string& link) {
