@@ -106,6 +106,25 @@ class AdsBase : public eng::Component {
   // True while this adapter holds the game paused under an ad.
   bool pausedGame() const { return paused_; }
 
+  // ---- start of a show (main thread, just before the SDK is told to show) ----
+  void RewardShow(AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    {
+      std::lock_guard l(requestMutex_);
+      reward_ = Request{placementName, itemId, std::move(callback)};
+    }
+    InterCountTry = 0;
+    AdsManager::SetStatus(AdType::VideoReward, AdEvent::Show, placementName, itemId);
+    PauseOnShowAd(true);
+  }
+  void InterShow(AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    {
+      std::lock_guard l(requestMutex_);
+      inter_ = Request{placementName, itemId, std::move(callback)};
+    }
+    AdsManager::SetStatus(AdType::Interstitial, AdEvent::Show, placementName, itemId);
+    PauseOnShowAd(true);
+  }
+
   void awake() override {
     switch (eng::Device::platform()) {
       case eng::Platform::Android: setIds(appIdANDROID, interIdANDROID, rewardIdANDROID); break;
@@ -165,9 +184,9 @@ class AdsBase : public eng::Component {
   // The reward was earned: the callback is taken now, so nothing that happens before the next
   // frame (a close, a failed reload, a newer request) can change whom the reward reaches.
   virtual void RewardOnShowSuscess(const std::string& objText) {
+    AdCallback callback = takeReward();
     Request r = rewardRequest();
     AdsManager::SetStatus(AdType::VideoReward, AdEvent::Success, r.placementName, r.itemId);
-    AdCallback callback = takeReward();
     if (callback) eng::dispatch::enqueue([callback = std::move(callback)] { callback(AdEvent::Success); });
   }
   virtual void RewardOnClick(const std::string& objText) {
@@ -243,25 +262,7 @@ class AdsBase : public eng::Component {
     PauseOnShowAd(false);
   }
 
-  // ---- start of a show (main thread, just before the SDK is told to show) ----
-  void RewardShow(AdCallback callback, const std::string& placementName, const std::string& itemId) {
-    {
-      std::lock_guard l(requestMutex_);
-      reward_ = Request{placementName, itemId, std::move(callback)};
-    }
-    InterCountTry = 0;
-    AdsManager::SetStatus(AdType::VideoReward, AdEvent::Show, placementName, itemId);
-    PauseOnShowAd(true);
-  }
-  void InterShow(AdCallback callback, const std::string& placementName, const std::string& itemId) {
-    {
-      std::lock_guard l(requestMutex_);
-      inter_ = Request{placementName, itemId, std::move(callback)};
-    }
-    AdsManager::SetStatus(AdType::Interstitial, AdEvent::Show, placementName, itemId);
-    PauseOnShowAd(true);
-  }
-
+ public:
   // Main thread. The end of an ad puts back the time scale of its start and resumes the music only
   // when this adapter paused it; with nothing paused here, resuming changes nothing, so a failed
   // load during the game's own pause or a slow motion leaves both alone.
@@ -289,6 +290,7 @@ class AdsBase : public eng::Component {
     }
   }
 
+ protected:
   AdCallback takeReward() {
     std::lock_guard l(requestMutex_);
     return std::exchange(reward_.callback, nullptr);

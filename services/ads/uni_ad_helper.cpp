@@ -10,22 +10,26 @@ UniAdObj& UniAdObj::Init(const std::string& placement, eng::Transform& parent) {
   auto& go = parent.scene().create(placement, &parent);
   auto& obj = go.addComponent<UniAdObj>();
   obj.placementId = placement;
-  obj.sdk_ = adsdk::Sdks::placementAds;
-  if (!obj.sdk_) throw std::runtime_error("no placement SDK in this run");
-  obj.sdk_->AddListener(&obj);
+  adsdk::PlacementAds* sdk = adsdk::Sdks::placementAds;
+  if (!sdk) throw std::runtime_error("no placement SDK in this run");
+  sdk->AddListener(&obj);
   return obj;
 }
 
-bool UniAdObj::IsReady() const { return sdk_ && sdk_->IsReady(placementId); }
+// The SDK is asked afresh each time: it may be gone before its listeners.
+bool UniAdObj::IsReady() const {
+  adsdk::PlacementAds* sdk = adsdk::Sdks::placementAds;
+  return sdk && sdk->IsReady(placementId);
+}
 
 void UniAdObj::Load(const std::string& placement) {
   if (!placement.empty()) placementId = placement;
-  if (sdk_) sdk_->Load(placementId);
+  if (adsdk::PlacementAds* sdk = adsdk::Sdks::placementAds) sdk->Load(placementId);
 }
 
 void UniAdObj::Show(const std::string& placement) {
   if (!placement.empty()) placementId = placement;
-  if (sdk_) sdk_->Show(placementId);
+  if (adsdk::PlacementAds* sdk = adsdk::Sdks::placementAds) sdk->Show(placementId);
 }
 
 void UniAdObj::OnUnityAdsReady(const std::string& placement) {
@@ -66,8 +70,7 @@ void UniAdObj::OnUnityAdsDidFinish(const std::string& placement, adsdk::ShowResu
 }
 
 void UniAdObj::onDestroy() {
-  if (sdk_) sdk_->RemoveListener(this);
-  sdk_ = nullptr;
+  if (adsdk::PlacementAds* sdk = adsdk::Sdks::placementAds) sdk->RemoveListener(this);
 }
 
 // ---- the adapter ----

@@ -31,9 +31,6 @@ class UniAdObj : public eng::Component, public adsdk::PlacementListener {
   void OnUnityAdsDidFinish(const std::string& placement, adsdk::ShowResult result) override;
 
   void onDestroy() override;
-
- private:
-  adsdk::PlacementAds* sdk_ = nullptr;
 };
 
 class UniAdHelper : public AdsBase<UniAdHelper> {

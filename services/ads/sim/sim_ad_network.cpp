@@ -616,6 +616,12 @@ void SimAdNetwork::setOffline(bool offline) {
   if (offline != was) simLog(offline ? "offline" : "online");
 }
 
+void SimAdNetwork::reportError(const std::string& message) {
+  std::lock_guard l(core_->mutex);
+  simLog("placement network error: " + message);
+  core_->notifyListeners([message](adsdk::PlacementListener& l) { l.OnUnityAdsDidError(message); });
+}
+
 std::vector<std::string> SimAdNetwork::journal() const {
   std::lock_guard l(core_->mutex);
   return core_->journal;

@@ -70,6 +70,9 @@ class SimAdNetwork : public eng::Component {
   void script(const std::vector<std::string>& outcomes);
   size_t scriptLeft() const;
   void setOffline(bool offline);
+  // A placement-network error, which every placement listener hears (the network reports a failed
+  // placement load this way too).
+  void reportError(const std::string& message);
 
   // What was asked of the network, one line per request ("load rewarded <unit>", "show
   // placement <id>", ...), for tests.
