@@ -10,6 +10,7 @@
 #include "gameplay/gameplay_hooks.hpp"
 #include "gameplay/quality_manager.hpp"
 #include "screens/screen_hooks.hpp"
+#include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/ui_hooks.hpp"
@@ -41,6 +42,13 @@ void wireHooks() {
   GameplayHooks::AchievementIncrement.fill([](const std::string& id, int steps, bool requireSignIn) {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
+
+  ScreenHooks::ShowInterstitial.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    AdsManager::ShowInterstitial(std::move(callback), placementName, itemId);
+  });
+  ScreenHooks::ShowVideoReward.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    AdsManager::ShowVideoReward(std::move(callback), placementName, itemId);
+  });
 }
 
 void resetHooks() {
@@ -63,6 +71,9 @@ void resetHooks() {
   GameplayHooks::LevelComplete.clear();
   GameplayHooks::LogLevelUp.clear();
   GameplayHooks::AchievementIncrement.clear();
+
+  ScreenHooks::ShowInterstitial.clear();
+  ScreenHooks::ShowVideoReward.clear();
 }
 
 }  // namespace app

@@ -4,6 +4,15 @@
 
 namespace adsdk {
 
+const char* toString(ShowResult r) {
+  switch (r) {
+    case ShowResult::Failed: return "Failed";
+    case ShowResult::Skipped: return "Skipped";
+    case ShowResult::Finished: return "Finished";
+  }
+  return "?";
+}
+
 void Sdks::RequestAdvertisingIdentifier(AdvertisingIdAnswer answer) {
   if (!answer) return;
   // A desktop has no advertising identifier; the answer still comes later, as on a phone.

@@ -12,7 +12,7 @@
 
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
-#include "services/ads/ads_types.hpp"
+#include "screens/ad_types.hpp"
 
 namespace eng {
 class Toggle;

@@ -1,7 +1,7 @@
 #pragma once
 // A panel's offer of coins for a rewarded video: the amount grows with the unlocked weapons.
 #include "engine/core/object.hpp"
-#include "services/ads/ads_types.hpp"
+#include "screens/ad_types.hpp"
 
 namespace eng {
 class Text;

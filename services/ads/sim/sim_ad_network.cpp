@@ -704,7 +704,7 @@ void SimAdNetwork::buildOverlay() {
   canvas.sortingOrder = 1000;  // above every screen of the game
   auto& cover = createUI(s, "SimAd", &canvasGo.transform());
   rectOf(cover).stretch();
-  cover.addComponent<UIImage>().color = Color(0.08f, 0.06f, 0.12f, 0.94f);  // blocks taps to the game
+  cover.addComponent<UIImage>().color = Color(0.08f, 0.06f, 0.12f, 0.97f);  // blocks taps to the game
   auto& card = child(s, "Card", cover.transform(), {0.5f, 0.5f}, {0, 80}, {900, 760});
   auto& cardImage = card.addComponent<UIImage>();
   cardImage.color = Color::white();
@@ -753,7 +753,8 @@ void SimAdNetwork::refreshOverlay() {
     remaining = static_cast<float>(std::max(0.0, core_->session.endsAt - core_->now));
   }
   if (!go->activeSelf()) go->setActive(true);
-  if (auto* t = unitText_.get()) t->text = kind + " · unit " + (unit.empty() ? "(none)" : unit);
+  if (auto* t = unitText_.get()) t->text = std::string(kind == "rewarded" ? "Rewarded video" : kind == "interstitial" ? "Interstitial" : "Placement") +
+              " · unit " + (unit.empty() ? "(none)" : unit);
   if (auto* t = countdownText_.get())
     t->text = std::string(kind == "rewarded" ? "Reward in " : "Ends in ") + std::to_string(static_cast<int>(std::ceil(remaining)));
 }

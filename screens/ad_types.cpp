@@ -1,4 +1,4 @@
-#include "services/ads/ads_types.hpp"
+#include "screens/ad_types.hpp"
 
 #include "services/ads/ad_sdk.hpp"
 
@@ -38,16 +38,3 @@ const char* toString(AdMobile m) {
   }
   return "?";
 }
-
-namespace adsdk {
-
-const char* toString(ShowResult r) {
-  switch (r) {
-    case ShowResult::Failed: return "Failed";
-    case ShowResult::Skipped: return "Skipped";
-    case ShowResult::Finished: return "Finished";
-  }
-  return "?";
-}
-
-}  // namespace adsdk

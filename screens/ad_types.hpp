@@ -1,6 +1,6 @@
 #pragma once
-// The ad service's shared vocabulary: the kinds of ad, the status of every step (also the answer a
-// show request gets, when it gets one) and the networks the scene may choose.
+// The ad service's vocabulary, which the screens share: the kinds of ad, the status of every step
+// (also the answer a show request gets, when it gets one) and the networks the scene may choose.
 #include <functional>
 #include <string>
 
