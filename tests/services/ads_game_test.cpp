@@ -63,13 +63,17 @@ struct Game {
   }
 };
 
-const char* kWatched = R"({"fillRate": 1, "loadLatency": 0.5, "showDuration": 3, "show": {"watched": 1, "skipped": 0,
-  "closedBeforeReward": 0, "failedToShow": 0}})";
+std::string watched(const char* thread = "main") {
+  return std::string(R"({"fillRate": 1, "loadLatency": 0.5, "showDuration": 3, "show": {"watched": 1, "skipped": 0,
+    "closedBeforeReward": 0, "failedToShow": 0}, "callbackThread": ")") + thread + "\"}";
+}
 
 }  // namespace
 
-TEST(AdsInTheGame, AWatchedVideoPausesTheGameUnderItsOverlayAndPaysTheCoins) {
-  Game g(kWatched);
+class AdsInTheGameOnEitherThread : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AdsInTheGameOnEitherThread, AWatchedVideoPausesTheGameUnderItsOverlayAndPaysTheCoins) {
+  Game g(watched(GetParam()));
   ASSERT_TRUE(g.h->runUntil([] { return AdmobHelper::RewardIsReady.load(); }, 30));
   auto* offer = g.h->scene().find("CoinVideoOffer")->getComponent<CoinVideoOffer>();
   int amount = offer->Amount();
@@ -86,6 +90,8 @@ TEST(AdsInTheGame, AWatchedVideoPausesTheGameUnderItsOverlayAndPaysTheCoins) {
   ASSERT_TRUE(g.h->engine().capture(shot));
   if (const char* keep = std::getenv("SB_ADS_SHOT")) std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
   ASSERT_TRUE(g.h->runUntil([] { return !SimAdNetwork::instance()->showing(); }, 5));
+  // From a worker the answer takes a frame or two more.
+  g.h->runUntil([&] { return CoinManager::totalCoin() != coins && Time::timeScale == 1; }, 3);
   g.h->frames(2);
   EXPECT_FALSE(overlay->activeSelf());
   EXPECT_FLOAT_EQ(Time::timeScale, 1);
@@ -94,8 +100,10 @@ TEST(AdsInTheGame, AWatchedVideoPausesTheGameUnderItsOverlayAndPaysTheCoins) {
   EXPECT_TRUE(g.log.contains("[SIM] showing rewarded sim-rewarded"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Callbacks, AdsInTheGameOnEitherThread, ::testing::Values("main", "worker"));
+
 TEST(AdsInTheGame, TheCloseButtonEndsTheAdBeforeItsReward) {
-  Game g(kWatched);
+  Game g(watched());
   ASSERT_TRUE(g.h->runUntil([] { return AdmobHelper::RewardIsReady.load(); }, 30));
   int coins = CoinManager::totalCoin();
   g.tap("CoinVideoOffer");
@@ -115,7 +123,7 @@ TEST(AdsInTheGame, TheScreensReachTheAdServiceThroughTheirHooks) {
   AdEvent heard = AdEvent::Load;
   ScreenHooks::ShowVideoReward([&](AdEvent e) { heard = e; }, "Reborn", "level_1");
   EXPECT_EQ(heard, AdEvent::NotAvailable) << "no ad service: answered at once";
-  Game g(kWatched);
+  Game g(watched());
   ASSERT_TRUE(g.h->runUntil([] { return AdmobHelper::InterIsReady.load(); }, 30));
   heard = AdEvent::Load;
   ScreenHooks::ShowInterstitial([&](AdEvent e) { heard = e; }, "gameOver", "gameOver");
