@@ -211,3 +211,51 @@ TEST(SimAdNetwork, ChanceRepeatsForTheSameSeed) {
   EXPECT_NE(a.find('F'), std::string::npos);
   EXPECT_NE(a.find('-'), std::string::npos);
 }
+
+// ---- the coins-for-video offer and the toasts ----
+
+TEST(CoinVideoOffer, PaysTheRewardPerUnlockedWeaponCountedOneToTen) {
+  struct Case {
+    int unlocked;
+    int coins;
+  };
+  for (Case c : {Case{0, 30}, Case{4, 120}, Case{15, 300}}) {
+    test::Harness h;
+    DataManager::ResetStatics();
+    auto weapons = std::make_shared<WeaponDatas>();
+    for (int i = 0; i < 16; ++i) {
+      auto w = std::make_shared<WeaponData>();
+      w->id = "w" + std::to_string(i);
+      w->isUnlocked = i < c.unlocked;
+      weapons->list->push_back(w);
+    }
+    h.scene().create("DataManager").addComponentWith<DataManager>([&](DataManager& d) {
+      d.loadOnStart = false;
+      d.weaponDatas = weapons;
+    });
+    auto& offer = h.scene().create("Offer").addComponent<CoinVideoOffer>();
+    EXPECT_EQ(offer.Amount(), c.coins) << c.unlocked << " unlocked";
+    DataManager::ResetStatics();
+  }
+}
+
+TEST(AdsInTheGame, ToastsSayWhatWentWrongAndNothingOnSuccess) {
+  Game g(watched());
+  g.h->frames(2);
+  GameObject* bar = g.h->scene().find("Toast");
+  ASSERT_TRUE(bar);
+  auto* message = bar->transform().find("Content")->find("Message")->gameObject().getComponent<eng::Text>();
+  // A toast replaces the one on show after its own hide animation.
+  auto shows = [&](const std::string& text) { return g.h->runUntil([&] { return message->text == text; }, 10); };
+  AdsManager::ShowNoticeOnFail(AdEvent::Success);
+  g.h->frames(30);
+  EXPECT_EQ(message->text, "");
+  AdsManager::ShowNoticeOnFail(AdEvent::Fail);
+  EXPECT_TRUE(shows("Something wrong, please try again...!"));
+  AdsManager::ShowNoticeOnFail(AdEvent::NotInternet);
+  EXPECT_TRUE(shows("Please check your internet connection...!"));
+  AdsManager::ShowNoticeOnFail(AdEvent::NotAvailable);
+  EXPECT_TRUE(shows("Video not ready, please try again...!"));
+  AdsManager::ShowNoticeOnLoading();
+  EXPECT_TRUE(shows("Checking video... please wait!"));
+}
