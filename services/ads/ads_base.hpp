@@ -48,6 +48,7 @@ class AdsBase : public eng::Component {
   std::string appIdANDROID, interIdANDROID, rewardIdANDROID;
   std::string appIdIPHONE, interIdIPHONE, rewardIdIPHONE;
   // The simulated network stands behind the SDKs on this desktop; its ids are scene values too.
+  // Windows and macOS keep "UnSupport" and empty unit ids.
   std::string appIdLINUX, interIdLINUX, rewardIdLINUX;
   int interCountMax = 3;
   int rewardCountMax = 3;
@@ -129,7 +130,10 @@ class AdsBase : public eng::Component {
     switch (eng::Device::platform()) {
       case eng::Platform::Android: setIds(appIdANDROID, interIdANDROID, rewardIdANDROID); break;
       case eng::Platform::IOS: setIds(appIdIPHONE, interIdIPHONE, rewardIdIPHONE); break;
-      case eng::Platform::Linux: setIds(appIdLINUX, interIdLINUX, rewardIdLINUX); break;
+      // Only an adapter the scene gave simulated ids to takes them; the others stay unsupported.
+      case eng::Platform::Linux:
+        if (!appIdLINUX.empty()) setIds(appIdLINUX, interIdLINUX, rewardIdLINUX);
+        break;
       default: break;
     }
     instance_ = static_cast<T*>(this);

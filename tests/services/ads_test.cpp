@@ -208,6 +208,9 @@ TEST(AdmobAdapter, OtherDesktopsKeepTheUnsupportedIds) {
     EXPECT_TRUE(s.log.contains("[ADMOB] Init: UnSupport"));
   }
   eng::Device::reset();
+  AdsScene s({.network = AdMobile::IRONSOURCE});
+  EXPECT_EQ(IronHelper::AppKeyId, "UnSupport") << "an adapter without simulated ids";
+  EXPECT_EQ(AdmobHelper::AppKeyId, "sim-app");
 }
 
 // ---- the base: the reward's hand-over, the pause, the answers ----
