@@ -51,6 +51,9 @@ TEST(AdsManager, TiktokLogsAndNeverAnswers) {
   s.run(10);
   EXPECT_EQ(s.log.count("[TIKTOK] Not Implement"), 2);
   EXPECT_EQ(a.size(), 0u);
+  s.manager->adNetWork = static_cast<AdMobile>(9);  // a value no network has
+  AdsManager::ShowVideoReward(a.callback(), "Reborn", "level_3");
+  EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::NotAvailable});
 }
 
 TEST(AdsManager, InitialisesTheChosenNetworkAndThePlacementNetworkAsFallBack) {
