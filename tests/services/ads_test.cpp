@@ -516,6 +516,7 @@ TEST(AdWorkerThread, AnswersReachTheMainThreadOnceWhateverThreadTheNetworkReport
     ASSERT_TRUE(s.runUntil([&] { return rewarded.size() > 0 && !s.sim->showing(); }));
     AdsManager::ShowInterstitial(inter.callback(), "gameOver", "gameOver");
     ASSERT_TRUE(s.runUntil([&] { return inter.size() > 0 && !s.sim->showing(); }));
+    ASSERT_TRUE(s.runUntil([] { return eng::Time::timeScale == 1; }));
     s.run(0.5f);
     ASSERT_EQ(rewarded.events(), std::vector<AdEvent>{AdEvent::Success});
     ASSERT_EQ(inter.events(), std::vector<AdEvent>{AdEvent::Success});
@@ -533,9 +534,9 @@ TEST(AdWorkerThread, FailuresOnTheWorkerAreAnsweredOnTheMainThreadAndRetried) {
   Answers a;
   AdsManager::ShowVideoReward(a.callback(), "Reborn", "level_1");
   ASSERT_TRUE(s.runUntil([&] { return a.size() > 0; }));
-  s.run(4);
+  // The failed show and then its reload 3 s later, which fails too.
+  EXPECT_TRUE(s.runUntil([&] { return s.log.count("RewardOnLoadFailed") >= 2; }, 6));
   EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::Fail});
   EXPECT_EQ(a.list[0].thread, std::this_thread::get_id());
   EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
-  EXPECT_GE(s.log.count("RewardOnLoadFailed"), 2) << "the failed show and the failed reload, each retried";
 }
