@@ -12,8 +12,11 @@
 #include "screens/screen_hooks.hpp"
 #include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
+#include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/ui_hooks.hpp"
+#include "ui/popup_mes.hpp"
+#include "ui/ui_toast.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace app {
@@ -27,9 +30,26 @@ void wireHooks() {
     GPGSManager::SaveCloud(data, std::move(done));
   });
   DataHooks::LoadCloud.fill([](DataHooks::CloudRead done) { GPGSManager::LoadCloud(std::move(done)); });
+  DataHooks::ShowMessage.fill([](const std::string& title, const std::string& message, const std::string& confirm,
+                                 DataHooks::Action onConfirm, const std::string& cancel, DataHooks::Action onCancel,
+                                 bool canHide) {
+    PopupMes::Show(title, message, confirm, std::move(onConfirm), cancel, std::move(onCancel), canHide);
+  });
+  DataHooks::ShowLoadingToast.fill([](const std::string& message, float seconds) { UIToast::ShowLoading(message, seconds); });
+  DataHooks::Share.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                           const std::string& filePath, const std::string& fileType, const std::string& link) {
+    UIManager::Share(title, subject, message, filePath, fileType, link);
+  });
+  DataHooks::LogDownload.fill([](const std::string& action, const std::string& url, const std::string& error) {
+    AnalyticsManager::LogDownload(action, url, error);
+  });
 
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
   UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
+  UIHooks::AndroidShare.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                                const std::string& filePath, const std::string& fileType) {
+    AndroidPluginUtils::Share(title, subject, message, filePath, fileType);
+  });
   UIHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
 
   AudioHooks::CurrentState.fill([] { return GameStateManager::CurrentState(); });
@@ -56,6 +76,10 @@ void resetHooks() {
   DataHooks::BundleVersion.clear();
   DataHooks::SaveCloud.clear();
   DataHooks::LoadCloud.clear();
+  DataHooks::ShowMessage.clear();
+  DataHooks::ShowLoadingToast.clear();
+  DataHooks::Share.clear();
+  DataHooks::LogDownload.clear();
 
   UIHooks::PlaySound.clear();
   UIHooks::LogScreen.clear();

@@ -1,7 +1,5 @@
 #include "screens/ad_types.hpp"
 
-#include "services/ads/ad_sdk.hpp"
-
 const char* toString(AdType t) {
   switch (t) {
     case AdType::Interstitial: return "Interstitial";
