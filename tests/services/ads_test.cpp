@@ -191,6 +191,23 @@ TEST(AdmobAdapter, InterstitialIsAnsweredWhenItOpensAndItsCloseMakesTwoLoads) {
   EXPECT_EQ(a.size(), 1u);
 }
 
+TEST(AdmobAdapter, RewardedCloseBeforeTheRewardIsNotAnsweredAndLoadsTwice) {
+  AdsScene s({.autoSwitch = false, .script = {"fill", "fill", "close"}});
+  s.start();
+  ASSERT_TRUE(s.runUntil([] { return AdmobHelper::RewardIsReady.load(); }));
+  Answers a;
+  AdsManager::ShowVideoReward(a.callback(), "Reborn", "level_1");
+  ASSERT_TRUE(s.runUntil([&] { return s.sim->showing(); }));
+  int loads = s.sim->count("load rewarded sim-rewarded");
+  ASSERT_TRUE(s.runUntil([&] { return !s.sim->showing(); }));
+  s.run(0.1f);
+  EXPECT_EQ(a.size(), 0u);
+  EXPECT_EQ(s.countStatus(AdType::VideoReward, AdEvent::Close), 0);
+  EXPECT_EQ(s.countStatus(AdType::VideoReward, AdEvent::Success), 0);
+  EXPECT_EQ(s.sim->count("load rewarded sim-rewarded"), loads + 2);
+  EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
+}
+
 TEST(AdmobAdapter, OfflineLoadsReportNotInternetAndAskNothing) {
   AdsScene s({.autoSwitch = false, .offline = true});
   s.start();
