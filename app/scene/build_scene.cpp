@@ -14,6 +14,7 @@
 #include "audio/sound_manager.hpp"
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
+#include "data/storage/www_helper.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/gui/widgets.hpp"
@@ -201,6 +202,7 @@ void resetStatics() {
   GPGSManager::ResetStatics();
   NotifiHelper::ResetStatics();
   PluginHelper::ResetStatics();
+  WWWHelper::ResetStatics();
   UIAccentColorManager::ResetStatics();
   UIBackgroundColor::ResetStatics();
   UIBackgroundSprite::ResetStatics();
@@ -241,6 +243,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
 
   s.create("GameStateManager").addComponent<GameStateManager>();
   placeNotifications(s);
+  s.create("WWWHelper").addComponent<WWWHelper>();
 
   // Interface root and canvas.
   auto& canvasGo = createUI(s, "Canvas", nullptr);
