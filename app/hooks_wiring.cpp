@@ -11,6 +11,7 @@
 #include "gameplay/quality_manager.hpp"
 #include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
+#include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/notifi_helper.hpp"
 #include "services/android/plugin_helper.hpp"
@@ -88,6 +89,12 @@ void wireHooks() {
         },
         autoDel, autoClear, autoCancel);
   });
+  ScreenHooks::ShowInterstitial.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    AdsManager::ShowInterstitial(std::move(callback), placementName, itemId);
+  });
+  ScreenHooks::ShowVideoReward.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    AdsManager::ShowVideoReward(std::move(callback), placementName, itemId);
+  });
 }
 
 void resetHooks() {
@@ -134,6 +141,8 @@ void resetHooks() {
   ScreenHooks::GiftShow.clear();
   ScreenHooks::GiftSetHourly.clear();
   ScreenHooks::ShowResult.clear();
+  ScreenHooks::ShowInterstitial.clear();
+  ScreenHooks::ShowVideoReward.clear();
 }
 
 }  // namespace app

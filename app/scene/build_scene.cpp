@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/hooks_wiring.hpp"
+#include "app/scene/ads_scene.hpp"
 #include "app/scene/kit_scene.hpp"
 #include "app/scene/play_hud.hpp"
 #include "app/scene/scene_parts.hpp"
@@ -206,6 +207,7 @@ void resetStatics() {
   QualityManager::ResetStatics();
   UIManager::ResetStatics();
   UIToast::ResetStatics();
+  resetAdsStatics();
   PopupMes::ResetStatics();
   GPGSManager::ResetStatics();
   NotifiHelper::ResetStatics();
@@ -408,6 +410,16 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   });
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
+  buildAds(s, root, art, options);
+  // The coins-for-video offer is the main screen's: it slides with it, under the dialogs and the
+  // splash, below the PLAY button.
+  if (Transform* offer = root.find("CoinVideoOffer"); offer && offer->isRectTransform() && UIMainScreen::instance()) {
+    auto* rt = static_cast<RectTransform*>(offer);
+    rt->setParent(&UIMainScreen::instance()->transform(), false);
+    rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->anchoredPosition = {0, -110};
+    rt->sizeDelta = {320, 90};
+  }
 }
 
 }  // namespace app
