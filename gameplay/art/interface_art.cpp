@@ -176,11 +176,24 @@ Drawn lock() {
   return {"ui/lock", std::move(img), {0.5f, 0.5f}, {}};
 }
 
+// The countdown ring of the continue panel and the dot that runs round it; white, to be tinted.
+Drawn ring() {
+  Image img = canvas(256, 256);
+  eng::fill(img, Shape::circle({128, 128}, 112).outline(18), white(1));
+  return {"ui/ring", std::move(img), {0.5f, 0.5f}, {}};
+}
+
+Drawn dot() {
+  Image img = canvas(64, 64);
+  eng::fill(img, Shape::circle({32, 32}, 26), white(1));
+  return {"ui/dot", std::move(img), {0.5f, 0.5f}, {}};
+}
+
 }  // namespace
 
 void addInterfaceJobs(std::vector<Job>& jobs) {
   jobs.push_back([] { return std::vector<Drawn>{background()}; });
-  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock()}; });
+  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock(), ring(), dot()}; });
   jobs.push_back([] { return std::vector<Drawn>{splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()}; });
 }
 
