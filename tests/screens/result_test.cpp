@@ -17,6 +17,7 @@
 #include "screens/popup_rating.hpp"
 #include "screens/ui_game_over.hpp"
 #include "tests/screens/shell_support.hpp"
+#include "ui/ui_manager.hpp"
 #include "ui/ui_toast.hpp"
 
 using namespace eng;
@@ -524,6 +525,8 @@ TEST(ResultFrames, ContinuePanelResultPanelAndPrompt) {
   Result g;
   g.toPlay();
   GameStatistics::SetScore(42);
+  UIManager::TakeScreenShot(0, false);  // a moment of the attempt to share
+  g.h.frames(3);
   g.missWithTwoLeft();
   ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
   g.h.runFor(1.3f);
@@ -539,6 +542,11 @@ TEST(ResultFrames, ContinuePanelResultPanelAndPrompt) {
   ASSERT_TRUE(result);
   EXPECT_EQ(g.screen().score->text, "42");
   ASSERT_TRUE(g.shownButton(g.screen().restartButton));
+  EXPECT_TRUE(g.shownButton(g.screen().shareButton)) << "the attempt's screenshot can be shared";
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().shareButton.get()));
+  g.h.frames(3);
+  EXPECT_EQ(g.count("share_screenshot"), 1);
+  EXPECT_TRUE(std::filesystem::exists(UIManager::shareRecordPath())) << "the share is recorded";
 
   g.user().level = 5;
   PopupRating::Show(nullptr);
