@@ -14,6 +14,8 @@
 #include "screens/ui_game_over.hpp"
 #include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
+#include "services/notifi_helper.hpp"
+#include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
@@ -47,6 +49,10 @@ void wireHooks() {
 
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
   UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
+  UIHooks::AndroidShare.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                                const std::string& filePath, const std::string& fileType) {
+    AndroidPluginUtils::Share(title, subject, message, filePath, fileType);
+  });
   UIHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
 
   AudioHooks::CurrentState.fill([] { return GameStateManager::CurrentState(); });
@@ -60,11 +66,12 @@ void wireHooks() {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
 
-  // Screen views and the shell's events go to the analytics journal; the remote service, the
-  // game service's silent sign-in, attribution and the gift popup keep their empty forms.
+  // Screen views and the shell's events go to the analytics journal; the remote service,
+  // attribution, the gift popup and the result screen keep their empty forms.
   UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
     AnalyticsManager::LogEvent("screen_view", AnalyticsData{{"screen_name", screen}, {"screen_class", screenClass}});
   });
+  ScreenHooks::SignInSilently.fill([] { GPGSManager::CheckAuthenticatedToSignIn(); });
   ScreenHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
   ScreenHooks::LogOpen.fill([](const std::string& from) {
     AnalyticsData d{{"from", from}};
@@ -75,9 +82,13 @@ void wireHooks() {
     AnalyticsManager::LogEvent("Loadgame", AnalyticsData{{"is_first_time", static_cast<long long>(DataManager::IsFirstTime)},
                                                          {"in_seconds", static_cast<long long>(seconds)}});
   });
-  // The desktop posts no notifications, so there are never records to read back.
-  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool, bool, bool) {
-    if (onRead) onRead(std::nullopt);
+  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool autoDel, bool autoClear,
+                                       bool autoCancel) {
+    NotifiHelper::CheckNotifiData(
+        [onRead](std::vector<std::shared_ptr<NotiData>> list) {
+          if (onRead) onRead(std::move(list));
+        },
+        autoDel, autoClear, autoCancel);
   });
   ScreenHooks::ShowInterstitial.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
     AdsManager::ShowInterstitial(std::move(callback), placementName, itemId);

@@ -157,9 +157,12 @@ Task GameUIManager::LoadGameData(Ref<GameUIManager> self) {
   if (DataManager::IsFirstTime && config && config->playAtFirstInstall == 1) {
     MusicManager::PlayAudioOnMain(true);
     self->InitGame();
-  } else {
+  } else if (GameState now = GameStateManager::CurrentState(); now == GameState::None || now == GameState::Idle) {
     GameStateManager::Idle(false);
     if (self->mainScreen) self->startTask(ScheduleAfterShow(self));
+  } else {
+    // Something started a level before the start-up ended (a script, a test): it goes on.
+    log::info("LoadGameData: a level is under way, the main screen waits");
   }
   int seconds = LoadSeconds(self->startLoadTime, DateTimeConverter::Now());
   ScreenHooks::LogLoadGame(seconds);
@@ -380,26 +383,24 @@ void GameUIManager::OnLocalRecords(NotiRecords records) {
     ScreenHooks::LogOpen("organic");
     return;
   }
-  std::vector<NotiData>& list = *records;
-  for (const NotiData& r : list)
-    if (r.id == NotifiId::Timer) {
-      ScreenHooks::GiftSetHourly(r);
+  std::vector<std::shared_ptr<NotiData>> byTime;
+  for (const auto& r : *records)
+    if (r) byTime.push_back(r);
+  for (const auto& r : byTime)
+    if (r->id == NotifiId::Timer) {
+      ScreenHooks::GiftSetHourly(*r);
       break;
     }
-  std::vector<const NotiData*> byTime;
-  for (const NotiData& r : list) byTime.push_back(&r);
-  std::stable_sort(byTime.begin(), byTime.end(),
-                   [](const NotiData* a, const NotiData* b) { return a->TimeClamp() < b->TimeClamp(); });
-  DateTime now = DateTimeConverter::Now();
-  const NotiData* chosen = nullptr;
-  for (const NotiData* r : byTime)
-    if (r->id != NotifiId::Timer && r->IsCanClamp(now)) {
+  std::stable_sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) { return a->TimeClamp() < b->TimeClamp(); });
+  std::shared_ptr<NotiData> chosen;
+  for (const auto& r : byTime)
+    if (r->id != NotifiId::Timer && r->IsCanClamp()) {
       chosen = r;
       break;
     }
   if (!chosen)
-    for (const NotiData* r : byTime)
-      if (r->IsCanClamp(now)) {
+    for (const auto& r : byTime)
+      if (r->IsCanClamp()) {
         chosen = r;
         break;
       }

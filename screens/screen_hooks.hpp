@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/noti_data.hpp"
 #include "data/records.hpp"
 #include "data/util/enum_extend.hpp"
 #include "engine/core/hook.hpp"
@@ -18,7 +19,6 @@
 #include "engine/task/task.hpp"
 #include "gameplay/game_state.hpp"
 #include "screens/ad_types.hpp"
-#include "screens/noti_data.hpp"
 #include "ui/ui_animation.hpp"
 
 // The remote service's status, and the answer of each of its operations.
@@ -54,7 +54,8 @@ struct PushMessage {
 };
 
 using RemoteAnswer = std::function<void(FirebaseStatus)>;
-using NotiRecords = std::optional<std::vector<NotiData>>;
+// The records read back, or none when the service gave no list.
+using NotiRecords = std::optional<std::vector<std::shared_ptr<NotiData>>>;
 
 struct ScreenHooks {
   // ---- game service ----

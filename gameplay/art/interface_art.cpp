@@ -176,16 +176,18 @@ Drawn lock() {
   return {"ui/lock", std::move(img), {0.5f, 0.5f}, {}};
 }
 
-// The countdown ring of the continue panel and the dot that runs round it; white, to be tinted.
+// The countdown ring of the continue panel; white, to be tinted.
 Drawn ring() {
   Image img = canvas(256, 256);
   eng::fill(img, Shape::circle({128, 128}, 112).outline(18), white(1));
   return {"ui/ring", std::move(img), {0.5f, 0.5f}, {}};
 }
 
+// A page dot: a white disc with a soft rim, tinted by the dot's state.
 Drawn dot() {
-  Image img = canvas(64, 64);
-  eng::fill(img, Shape::circle({32, 32}, 26), white(1));
+  Image img = canvas(48, 48);
+  eng::fill(img, Shape::circle({24, 24}, 18), hex(0xFFFFFF));
+  eng::dropShadow(img, {0, 2}, 2, hex(0x000000, 0.25f));
   return {"ui/dot", std::move(img), {0.5f, 0.5f}, {}};
 }
 

@@ -188,3 +188,32 @@ TEST(HudHeart, LivesRowAndItsGuards) {
   UIHeart::DoReborn();
   EXPECT_EQ(UIHeart::Heart(), 1);
 }
+
+TEST(HudProgress, CheckpointMarkersSitAtTheirFractionsAndLightUpInOrder) {
+  test::Harness h;
+  app::resetStatics();
+  auto& go = createUI(h.scene(), "UIProcess", nullptr);
+  auto& slider = createUI(h.scene(), "Bar", &go.transform()).addComponent<Slider>();
+  std::vector<Ref<GameObject>> plain, reached;
+  for (int i = 0; i < 3; ++i) {
+    plain.emplace_back(&createUI(h.scene(), "Mark", &slider.transform()));
+    reached.emplace_back(&createUI(h.scene(), "Reached", &slider.transform()));
+  }
+  UIProcess& bar = go.addComponentWith<UIProcess>([&](UIProcess& p) {
+    p.processSlider = &slider;
+    p.checkPointDefault = plain;
+    p.checkPointComplete = reached;
+  });
+  std::vector<float> steps{0.25f, 0.5f};
+  bar.Init(20, &steps);
+  EXPECT_FLOAT_EQ(slider.maxValue, 20);
+  EXPECT_EQ(UIProcess::checkPointValueList, (std::vector<float>{5, 10}));
+  EXPECT_FLOAT_EQ(rectOf(*plain[1]).anchorMin.x, 0.5f);
+  EXPECT_FALSE(reached[0]->activeSelf());
+  bar.SetCheckPoint(1, 0.2f);
+  EXPECT_TRUE(reached[0]->activeSelf());
+  EXPECT_TRUE(reached[1]->activeSelf());
+  EXPECT_FALSE(reached[2]->activeSelf());
+  EXPECT_EQ(UIProcess::currentCheckPoint, 1);
+  UIProcess::ResetStatics();
+}
