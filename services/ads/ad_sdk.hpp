@@ -15,9 +15,10 @@ namespace adsdk {
 // A plain ad request: no targeting, no extras.
 struct AdRequest {};
 
-class RewardedAd {
+// One ad of the ad-object network, for one unit id.
+class AdObject {
  public:
-  virtual ~RewardedAd() = default;
+  virtual ~AdObject() = default;
   virtual void LoadAd(const AdRequest& request) = 0;
   virtual bool IsLoaded() const = 0;
   virtual void Show() = 0;
@@ -25,26 +26,20 @@ class RewardedAd {
   // Handlers are set once, before the first load, on the main thread.
   std::function<void()> OnAdLoaded;
   std::function<void(const std::string& message)> OnAdFailedToLoad;
-  std::function<void(const std::string& message)> OnAdFailedToShow;
   std::function<void()> OnAdOpening;
-  std::function<void(const std::string& rewardType)> OnUserEarnedReward;
   std::function<void()> OnAdClosed;
   virtual void clearHandlers() = 0;
 };
 
-class InterstitialAd {
+class RewardedAd : public AdObject {
  public:
-  virtual ~InterstitialAd() = default;
-  virtual void LoadAd(const AdRequest& request) = 0;
-  virtual bool IsLoaded() const = 0;
-  virtual void Show() = 0;
-  virtual const std::string& unitId() const = 0;
-  std::function<void()> OnAdLoaded;
-  std::function<void(const std::string& message)> OnAdFailedToLoad;
-  std::function<void()> OnAdOpening;
+  std::function<void(const std::string& message)> OnAdFailedToShow;
+  std::function<void(const std::string& rewardType)> OnUserEarnedReward;
+};
+
+class InterstitialAd : public AdObject {
+ public:
   std::function<void()> OnAdLeavingApplication;
-  std::function<void()> OnAdClosed;
-  virtual void clearHandlers() = 0;
 };
 
 class MobileAds {

@@ -17,10 +17,12 @@ bool online() {
          r == eng::http::Reachability::ReachableViaLocalAreaNetwork;
 }
 std::string describe(const std::string& kind, const std::string& unitId) { return kind + "(" + unitId + ")"; }
+const char* loadName(AdKind k) { return k == AdKind::Rewarded ? "RewardLoad: " : "InterLoad: "; }
+const char* readyName(AdKind k) { return k == AdKind::Rewarded ? "RewardOnReady " : "InterOnReady "; }
 }  // namespace
 
-void AdmobHelper::LogNull(bool rewarded) {
-  if (rewarded) DebugMode::LogError(Tag() + "instance NULL");
+void AdmobHelper::LogNull(AdKind k) {
+  if (k == AdKind::Rewarded) DebugMode::LogError(Tag() + "instance NULL");
   else eng::log::error(Tag() + "instance NULL");
 }
 
@@ -34,6 +36,22 @@ std::shared_ptr<adsdk::InterstitialAd> AdmobHelper::interstitial() const {
   return interstitial_;
 }
 
+std::shared_ptr<adsdk::AdObject> AdmobHelper::adOf(AdKind k) const {
+  std::lock_guard l(adsMutex_);
+  if (k == AdKind::Rewarded) return rewardedAd_;
+  return interstitial_;
+}
+
+void AdmobHelper::replace(AdKind k, std::shared_ptr<adsdk::AdObject> ad) {
+  std::shared_ptr<adsdk::AdObject> old;
+  {
+    std::lock_guard l(adsMutex_);
+    if (k == AdKind::Rewarded) old = std::exchange(rewardedAd_, std::static_pointer_cast<adsdk::RewardedAd>(ad));
+    else old = std::exchange(interstitial_, std::static_pointer_cast<adsdk::InterstitialAd>(ad));
+  }
+  if (old) old->clearHandlers();
+}
+
 void AdmobHelper::Init(bool) {
   TAG = "[ADMOB] ";
   AdmobHelper* self = instance();
@@ -42,9 +60,7 @@ void AdmobHelper::Init(bool) {
     return;
   }
   try {
-    adsdk::Sdks::RequestAdvertisingIdentifier([](const std::string& id, bool tracking, const std::string& error) {
-      eng::log::info(Tag() + "advertisingId " + id + " " + boolText(tracking) + " " + error);
-    });
+    LogAdvertisingId();
     sdk().SetiOSAppPauseOnBackground(true);
     sdk().Initialize(AppKeyId);
     eng::log::info(Tag() + "Init: " + AppKeyId + " - UserId: " + eng::Device::deviceUniqueIdentifier());
@@ -65,45 +81,12 @@ void AdmobHelper::RewardInit() {
     ad->OnAdFailedToShow = [this, text](const std::string& m) { RewardOnLoadFailed(m, text); };
     ad->OnUserEarnedReward = [this](const std::string& type) { RewardOnShowSuscess(type); };
     ad->OnAdClosed = [this] { RewardOnClose(); };
-    std::shared_ptr<adsdk::RewardedAd> old;
-    {
-      std::lock_guard l(adsMutex_);
-      old = std::exchange(rewardedAd_, ad);
-    }
-    if (old) old->clearHandlers();
+    replace(AdKind::Rewarded, ad);
     eng::log::info(Tag() + "RewardInit: " + RewardUnitId);
     RewardLoad();
   } catch (const std::exception& e) {
     eng::log::exception(Tag() + "RewardInit: " + e.what());
   }
-}
-
-void AdmobHelper::RewardLoad() {
-  if (!online()) {
-    AdsManager::SetStatus(AdType::VideoReward, AdEvent::NotInternet, "", "");
-    return;
-  }
-  AdsManager::SetStatus(AdType::VideoReward, AdEvent::Load, "", "");
-  auto ad = rewardedAd();
-  RewardIsReady = ad && ad->IsLoaded();
-  if (RewardIsReady) {
-    eng::log::info(Tag() + "RewardLoad: " + "True" + " -> Wait for Show");
-  } else {
-    eng::log::info(Tag() + "RewardLoad: " + "False" + " -> Loadad");
-    if (ad) ad->LoadAd(adsdk::AdRequest{});
-  }
-}
-
-void AdmobHelper::RewardOnReady() {
-  auto ad = rewardedAd();
-  RewardIsReady = ad && ad->IsLoaded();
-  RewardCountTry = 0;
-  eng::log::info(Tag() + "RewardOnReady " + boolText(RewardIsReady));
-}
-
-void AdmobHelper::RewardAfterClose() {
-  RewardInit();
-  AdsBase::RewardAfterClose();
 }
 
 void AdmobHelper::InterInit() {
@@ -116,12 +99,7 @@ void AdmobHelper::InterInit() {
     ad->OnAdOpening = [this] { InterOnShowSuscess(); };
     ad->OnAdLeavingApplication = [this] { InterOnClick(); };
     ad->OnAdClosed = [this] { InterOnClose(); };
-    std::shared_ptr<adsdk::InterstitialAd> old;
-    {
-      std::lock_guard l(adsMutex_);
-      old = std::exchange(interstitial_, ad);
-    }
-    if (old) old->clearHandlers();
+    replace(AdKind::Interstitial, ad);
     eng::log::info(Tag() + "InterInit: " + InterUnitId);
     InterLoad();
   } catch (const std::exception& e) {
@@ -129,27 +107,33 @@ void AdmobHelper::InterInit() {
   }
 }
 
-void AdmobHelper::InterLoad() {
+void AdmobHelper::LoadKind(AdKind k) {
   if (!online()) {
-    AdsManager::SetStatus(AdType::Interstitial, AdEvent::NotInternet, "", "");
+    AdsManager::SetStatus(typeOf(k), AdEvent::NotInternet, "", "");
     return;
   }
-  AdsManager::SetStatus(AdType::Interstitial, AdEvent::Load, "", "");
-  auto ad = interstitial();
-  InterIsReady = ad && ad->IsLoaded();
-  if (InterIsReady) {
-    eng::log::info(Tag() + "InterLoad: " + "True" + " -> Wait for Show");
+  AdsManager::SetStatus(typeOf(k), AdEvent::Load, "", "");
+  auto ad = adOf(k);
+  IsReady(k) = ad && ad->IsLoaded();
+  if (IsReady(k)) {
+    eng::log::info(Tag() + loadName(k) + "True" + " -> Wait for Show");
   } else {
-    eng::log::info(Tag() + "InterLoad: " + "False" + " -> Loadad");
+    eng::log::info(Tag() + loadName(k) + "False" + " -> Loadad");
     if (ad) ad->LoadAd(adsdk::AdRequest{});
   }
 }
 
-void AdmobHelper::InterOnReady() {
-  auto ad = interstitial();
-  InterIsReady = ad && ad->IsLoaded();
-  InterCountTry = 0;
-  eng::log::info(Tag() + "InterOnReady " + boolText(InterIsReady));
+void AdmobHelper::OnReady(AdKind k) {
+  auto ad = adOf(k);
+  IsReady(k) = ad && ad->IsLoaded();
+  CountTry(k) = 0;
+  eng::log::info(Tag() + readyName(k) + boolText(IsReady(k)));
+}
+
+// A close asks for the next ad twice: the new object's own load, then the base's close.
+void AdmobHelper::RewardAfterClose() {
+  RewardInit();
+  AdsBase::RewardAfterClose();
 }
 
 void AdmobHelper::InterAfterClose() {
@@ -157,65 +141,34 @@ void AdmobHelper::InterAfterClose() {
   AdsBase::InterAfterClose();
 }
 
-void AdmobHelper::ShowRewardedDoNotWait(AdCallback callback, const std::string& placementName,
-                                        const std::string& itemId) {
+void AdmobHelper::ShowNow(AdKind k, AdCallback callback, const std::string& placementName, const std::string& itemId) {
   AdmobHelper* self = instance();
   if (!self) {
     DebugMode::LogError(Tag() + "instance NULL");
     answerAd(std::move(callback), AdEvent::Fail);
     return;
   }
-  auto ad = self->rewardedAd();
-  RewardIsReady = ad && ad->IsLoaded();
-  if (RewardIsReady) {
-    eng::log::info(Tag() + "ShowRewarded -> Ready");
-    self->RewardShow(std::move(callback), placementName, itemId);
+  auto ad = self->adOf(k);
+  IsReady(k) = ad && ad->IsLoaded();
+  if (IsReady(k)) {
+    eng::log::info(Tag() + ShowName(k) + " -> Ready");
+    self->BeginShow(k, std::move(callback), placementName, itemId);
     ad->Show();
     return;
   }
   bool autoSwitch = AdsManager::AutoSwitchNetwork();
-  eng::log::error(Tag() + "ShowRewarded -> Not Ready -> AutoSwitch " + boolText(autoSwitch));
-  if (autoSwitch && UniAdHelper::RewardIsReady) {
-    UniAdHelper::ShowRewardedDoNotWait(std::move(callback), placementName, itemId);
+  eng::log::error(Tag() + ShowName(k) + " -> Not Ready -> AutoSwitch " + boolText(autoSwitch));
+  if (autoSwitch && UniAdHelper::IsReady(k)) {
+    // The placement adapter checks its SDK again and shows or answers NotAvailable.
+    UniAdHelper::ShowNow(k, std::move(callback), placementName, itemId);
     return;
   }
-  AdsManager::SetStatus(AdType::VideoReward, AdEvent::NotAvailable, placementName, itemId);
-  answerAd(std::move(callback), AdEvent::NotAvailable);
-  RewardCountTry = 0;
-  self->RewardLoad();
-}
-
-void AdmobHelper::ShowInterstitialDoNotWait(AdCallback callback, const std::string& placementName,
-                                            const std::string& itemId) {
-  AdmobHelper* self = instance();
-  if (!self) {
-    DebugMode::LogError(Tag() + "instance NULL");
-    answerAd(std::move(callback), AdEvent::Fail);
-    return;
-  }
-  auto ad = self->interstitial();
-  InterIsReady = ad && ad->IsLoaded();
-  if (InterIsReady) {
-    eng::log::info(Tag() + "ShowInterstitial -> Ready");
-    self->InterShow(std::move(callback), placementName, itemId);
-    ad->Show();
-    return;
-  }
-  bool autoSwitch = AdsManager::AutoSwitchNetwork();
-  eng::log::error(Tag() + "ShowInterstitial -> Not Ready -> AutoSwitch " + boolText(autoSwitch));
-  if (autoSwitch && UniAdHelper::InterIsReady) {
-    UniAdHelper::ShowInterstitialDoNotWait(std::move(callback), placementName, itemId);
-    return;
-  }
-  AdsManager::SetStatus(AdType::Interstitial, AdEvent::NotAvailable, placementName, itemId);
-  answerAd(std::move(callback), AdEvent::NotAvailable);
-  InterCountTry = 0;
-  self->InterLoad();
+  self->NotAvailable(k, std::move(callback), placementName, itemId);
 }
 
 void AdmobHelper::onDestroy() {
   // No SDK event may reach this adapter once it is gone.
-  if (auto ad = rewardedAd()) ad->clearHandlers();
-  if (auto ad = interstitial()) ad->clearHandlers();
+  if (auto ad = adOf(AdKind::Rewarded)) ad->clearHandlers();
+  if (auto ad = adOf(AdKind::Interstitial)) ad->clearHandlers();
   AdsBase::onDestroy();
 }

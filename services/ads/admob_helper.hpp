@@ -11,11 +11,10 @@
 class AdmobHelper : public AdsBase<AdmobHelper> {
  public:
   static void Init(bool isDebug);
-  static void ShowRewardedDoNotWait(AdCallback callback, const std::string& placementName, const std::string& itemId);
-  static void ShowInterstitialDoNotWait(AdCallback callback, const std::string& placementName,
-                                        const std::string& itemId);
+  // The immediate show of either kind (ShowRewardedDoNotWait, ShowInterstitialDoNotWait).
+  static void ShowNow(AdKind k, AdCallback callback, const std::string& placementName, const std::string& itemId);
   // Its rewarded lines also reach the in-app log panel.
-  static void LogNull(bool rewarded);
+  static void LogNull(AdKind k);
 
   std::shared_ptr<adsdk::RewardedAd> rewardedAd() const;
   std::shared_ptr<adsdk::InterstitialAd> interstitial() const;
@@ -24,15 +23,21 @@ class AdmobHelper : public AdsBase<AdmobHelper> {
 
  protected:
   void RewardInit() override;
-  void RewardLoad() override;
-  void RewardOnReady() override;
+  void RewardLoad() override { LoadKind(AdKind::Rewarded); }
+  void RewardOnReady() override { OnReady(AdKind::Rewarded); }
   void RewardAfterClose() override;
   void InterInit() override;
-  void InterLoad() override;
-  void InterOnReady() override;
+  void InterLoad() override { LoadKind(AdKind::Interstitial); }
+  void InterOnReady() override { OnReady(AdKind::Interstitial); }
   void InterAfterClose() override;
 
  private:
+  std::shared_ptr<adsdk::AdObject> adOf(AdKind k) const;
+  void LoadKind(AdKind k);
+  void OnReady(AdKind k);
+  // Puts in the new object of its kind; the one it replaces hears nothing more.
+  void replace(AdKind k, std::shared_ptr<adsdk::AdObject> ad);
+
   mutable std::mutex adsMutex_;
   std::shared_ptr<adsdk::RewardedAd> rewardedAd_;
   std::shared_ptr<adsdk::InterstitialAd> interstitial_;

@@ -59,6 +59,13 @@ void AdsManager::Init() {
 }
 
 namespace {
+template <class Helper>
+void showOn(bool rewarded, AdCallback callback, const std::string& placementName, const std::string& itemId,
+            float interWait, float rewardWait) {
+  if (rewarded) Helper::ShowRewarded(std::move(callback), placementName, itemId, rewardWait);
+  else Helper::ShowInterstitial(std::move(callback), placementName, itemId, interWait);
+}
+
 // The two shows differ only in the adapter operation and the wait.
 void dispatchShow(bool rewarded, AdCallback callback, const std::string& placementName, const std::string& itemId) {
   AdsManager* self = AdsManager::instance();
@@ -67,23 +74,12 @@ void dispatchShow(bool rewarded, AdCallback callback, const std::string& placeme
     if (callback) callback(AdEvent::NotAvailable);
     return;
   }
+  // The ready-wait of each network and kind, in seconds.
   switch (self->adNetWork) {
-    case AdMobile::ADMOD:
-      if (rewarded) AdmobHelper::ShowRewarded(std::move(callback), placementName, itemId, 1);
-      else AdmobHelper::ShowInterstitial(std::move(callback), placementName, itemId, 0.25f);
-      return;
-    case AdMobile::IRONSOURCE:
-      if (rewarded) IronHelper::ShowRewarded(std::move(callback), placementName, itemId, 3);
-      else IronHelper::ShowInterstitial(std::move(callback), placementName, itemId, 1);
-      return;
-    case AdMobile::MAX:
-      if (rewarded) MaxHelper::ShowRewarded(std::move(callback), placementName, itemId, 3);
-      else MaxHelper::ShowInterstitial(std::move(callback), placementName, itemId, 1);
-      return;
-    case AdMobile::UNITY:
-      if (rewarded) UniAdHelper::ShowRewarded(std::move(callback), placementName, itemId, 3);
-      else UniAdHelper::ShowInterstitial(std::move(callback), placementName, itemId, 1);
-      return;
+    case AdMobile::ADMOD: return showOn<AdmobHelper>(rewarded, std::move(callback), placementName, itemId, 0.25f, 1);
+    case AdMobile::IRONSOURCE: return showOn<IronHelper>(rewarded, std::move(callback), placementName, itemId, 1, 3);
+    case AdMobile::MAX: return showOn<MaxHelper>(rewarded, std::move(callback), placementName, itemId, 1, 3);
+    case AdMobile::UNITY: return showOn<UniAdHelper>(rewarded, std::move(callback), placementName, itemId, 1, 3);
     case AdMobile::TIKTOK:
       eng::log::error("[TIKTOK] Not Implement");
       return;

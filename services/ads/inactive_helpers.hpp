@@ -7,9 +7,10 @@ template <class T>
 class InactiveHelper : public AdsBase<T> {
  public:
   static void Init(bool) { AdsBase<T>::TAG = T::kTag; }
-  static void ShowRewardedDoNotWait(AdCallback callback, const std::string&, const std::string&) { answer(std::move(callback)); }
-  static void ShowInterstitialDoNotWait(AdCallback callback, const std::string&, const std::string&) {
-    answer(std::move(callback));
+  // Neither kind is ever shown: answered Fail, without a status, a pause or a counter.
+  static void ShowNow(AdKind, AdCallback callback, const std::string&, const std::string&) {
+    if (!AdsBase<T>::instance()) eng::log::error(AdsBase<T>::Tag() + "instance NULL");
+    answerAd(std::move(callback), AdEvent::Fail);
   }
 
  protected:
@@ -19,12 +20,6 @@ class InactiveHelper : public AdsBase<T> {
   void InterInit() override {}
   void InterLoad() override {}
   void InterOnReady() override {}
-
- private:
-  static void answer(AdCallback callback) {
-    if (!AdsBase<T>::instance()) eng::log::error(AdsBase<T>::Tag() + "instance NULL");
-    answerAd(std::move(callback), AdEvent::Fail);
-  }
 };
 
 class IronHelper : public InactiveHelper<IronHelper> {

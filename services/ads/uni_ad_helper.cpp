@@ -83,9 +83,7 @@ void UniAdHelper::Init(bool isDebug) {
     return;
   }
   try {
-    adsdk::Sdks::RequestAdvertisingIdentifier([](const std::string& id, bool tracking, const std::string& error) {
-      eng::log::info(Tag() + "advertisingId " + id + " " + boolText(tracking) + " " + error);
-    });
+    LogAdvertisingId();
     adsdk::PlacementAds* sdk = adsdk::Sdks::placementAds;
     if (!sdk) throw std::runtime_error("no placement SDK in this run");
     sdk->Initialize(AppKeyId, isDebug);
@@ -98,106 +96,77 @@ void UniAdHelper::Init(bool isDebug) {
   }
 }
 
+void UniAdHelper::Connect(AdKind k) {
+  bool rewarded = k == AdKind::Rewarded;
+  const std::string& id = rewarded ? RewardUnitId : InterUnitId;
+  UniAdObj& obj = UniAdObj::Init(id, transform());
+  (rewarded ? rewardedAd : interstitial) = &obj;
+  auto life = this->life();
+  obj.OnReady.add(life, [this, k](std::string) { OnReady(k); });
+  // A failed load, an SDK error and a failed show all end as a failed load.
+  auto failed = [this, rewarded](std::string m) {
+    if (rewarded) RewardOnLoadFailed(m, "");
+    else InterOnLoadFailed(m);
+  };
+  obj.OnFailedToLoad.add(life, failed);
+  obj.OnFailedToShow.add(life, failed);
+  obj.OnSuccess.add(life, [this, rewarded](std::string m) {
+    if (rewarded) RewardOnShowSuscess(m);
+    else InterOnShowSuscess();
+  });
+  obj.OnClosed.add(life, [this, rewarded](std::string) {
+    if (rewarded) RewardOnClose();
+    else InterOnClose();
+  });
+  eng::log::info(Tag() + (rewarded ? "RewardInit: " : "InterInit: ") + id);
+  LoadKind(k);
+}
+
 void UniAdHelper::RewardInit() {
   try {
-    rewardedAd = &UniAdObj::Init(RewardUnitId, transform());
-    auto life = this->life();
-    rewardedAd->OnReady.add(life, [this](std::string) { RewardOnReady(); });
-    rewardedAd->OnFailedToLoad.add(life, [this](std::string m) { RewardOnLoadFailed(m, ""); });
-    rewardedAd->OnFailedToShow.add(life, [this](std::string m) { RewardOnLoadFailed(m, ""); });
-    rewardedAd->OnSuccess.add(life, [this](std::string m) { RewardOnShowSuscess(m); });
-    rewardedAd->OnClosed.add(life, [this](std::string) { RewardOnClose(); });
-    eng::log::info(Tag() + "RewardInit: " + RewardUnitId);
-    RewardLoad();
+    Connect(AdKind::Rewarded);
   } catch (const std::exception& e) {
     eng::log::info(Tag() + "RewardInit: " + e.what());
   }
 }
 
-void UniAdHelper::RewardLoad() {
+// No guard of its own: its exceptions reach Init's.
+void UniAdHelper::InterInit() { Connect(AdKind::Interstitial); }
+
+void UniAdHelper::LoadKind(AdKind k) {
   if (!AdsManager::IsConnected()) {
-    AdsManager::SetStatus(AdType::VideoReward, AdEvent::NotInternet, "", "");
+    AdsManager::SetStatus(typeOf(k), AdEvent::NotInternet, "", "");
     return;
   }
-  AdsManager::SetStatus(AdType::VideoReward, AdEvent::Load, "", "");
-  RewardIsReady = rewardedAd && rewardedAd->IsReady();
-  if (!RewardIsReady && rewardedAd) rewardedAd->Load("");
+  AdsManager::SetStatus(typeOf(k), AdEvent::Load, "", "");
+  UniAdObj* obj = objOf(k);
+  IsReady(k) = obj && obj->IsReady();
+  // An empty placement loads the listener's own.
+  if (!IsReady(k) && obj) obj->Load("");
 }
 
-void UniAdHelper::RewardOnReady() {
-  RewardIsReady = rewardedAd && rewardedAd->IsReady();
-  RewardCountTry = 0;
-  eng::log::info(Tag() + "RewardOnReady " + boolText(RewardIsReady));
+void UniAdHelper::OnReady(AdKind k) {
+  UniAdObj* obj = objOf(k);
+  IsReady(k) = obj && obj->IsReady();
+  CountTry(k) = 0;
+  eng::log::info(Tag() + (k == AdKind::Rewarded ? "RewardOnReady " : "InterOnReady ") + boolText(IsReady(k)));
 }
 
-void UniAdHelper::InterInit() {
-  interstitial = &UniAdObj::Init(InterUnitId, transform());
-  auto life = this->life();
-  interstitial->OnReady.add(life, [this](std::string) { InterOnReady(); });
-  interstitial->OnFailedToLoad.add(life, [this](std::string m) { InterOnLoadFailed(m); });
-  interstitial->OnFailedToShow.add(life, [this](std::string m) { InterOnLoadFailed(m); });
-  interstitial->OnSuccess.add(life, [this](std::string) { InterOnShowSuscess(); });
-  interstitial->OnClosed.add(life, [this](std::string) { InterOnClose(); });
-  eng::log::info(Tag() + "InterInit: " + InterUnitId);
-  InterLoad();
-}
-
-void UniAdHelper::InterLoad() {
-  if (!AdsManager::IsConnected()) {
-    AdsManager::SetStatus(AdType::Interstitial, AdEvent::NotInternet, "", "");
-    return;
-  }
-  AdsManager::SetStatus(AdType::Interstitial, AdEvent::Load, "", "");
-  InterIsReady = interstitial && interstitial->IsReady();
-  if (!InterIsReady && interstitial) interstitial->Load("");
-}
-
-void UniAdHelper::InterOnReady() {
-  InterIsReady = interstitial && interstitial->IsReady();
-  InterCountTry = 0;
-  eng::log::info(Tag() + "InterOnReady " + boolText(InterIsReady));
-}
-
-void UniAdHelper::ShowRewardedDoNotWait(AdCallback callback, const std::string& placementName,
-                                        const std::string& itemId) {
+void UniAdHelper::ShowNow(AdKind k, AdCallback callback, const std::string& placementName, const std::string& itemId) {
   UniAdHelper* self = instance();
-  if (!self || !self->rewardedAd) {
+  UniAdObj* obj = self ? self->objOf(k) : nullptr;
+  if (!obj) {
     eng::log::error(Tag() + "instance NULL");
     answerAd(std::move(callback), AdEvent::Fail);
     return;
   }
-  RewardIsReady = self->rewardedAd->IsReady();
-  if (RewardIsReady) {
-    eng::log::info(Tag() + "ShowRewarded -> Ready");
-    self->RewardShow(std::move(callback), placementName, itemId);
-    self->rewardedAd->Show("");
+  IsReady(k) = obj->IsReady();
+  if (IsReady(k)) {
+    eng::log::info(Tag() + ShowName(k) + " -> Ready");
+    self->BeginShow(k, std::move(callback), placementName, itemId);
+    obj->Show("");  // the placement name of the request is only reported
     return;
   }
-  eng::log::error(Tag() + "ShowRewarded -> Not Ready");
-  AdsManager::SetStatus(AdType::VideoReward, AdEvent::NotAvailable, placementName, itemId);
-  answerAd(std::move(callback), AdEvent::NotAvailable);
-  RewardCountTry = 0;
-  self->RewardLoad();
-}
-
-void UniAdHelper::ShowInterstitialDoNotWait(AdCallback callback, const std::string& placementName,
-                                            const std::string& itemId) {
-  UniAdHelper* self = instance();
-  if (!self || !self->interstitial) {
-    eng::log::error(Tag() + "instance NULL");
-    answerAd(std::move(callback), AdEvent::Fail);
-    return;
-  }
-  InterIsReady = self->interstitial->IsReady();
-  if (InterIsReady) {
-    eng::log::info(Tag() + "ShowInterstitial -> Ready");
-    self->InterShow(std::move(callback), placementName, itemId);
-    self->interstitial->Show("");
-    return;
-  }
-  eng::log::error(Tag() + "ShowInterstitial -> Not Ready");
-  AdsManager::SetStatus(AdType::Interstitial, AdEvent::NotAvailable, placementName, itemId);
-  answerAd(std::move(callback), AdEvent::NotAvailable);
-  InterCountTry = 0;
-  self->InterLoad();
+  eng::log::error(Tag() + ShowName(k) + " -> Not Ready");
+  self->NotAvailable(k, std::move(callback), placementName, itemId);
 }

@@ -36,18 +36,24 @@ class UniAdObj : public eng::Component, public adsdk::PlacementListener {
 class UniAdHelper : public AdsBase<UniAdHelper> {
  public:
   static void Init(bool isDebug);
-  static void ShowRewardedDoNotWait(AdCallback callback, const std::string& placementName, const std::string& itemId);
-  static void ShowInterstitialDoNotWait(AdCallback callback, const std::string& placementName,
-                                        const std::string& itemId);
+  // The immediate show of either kind (ShowRewardedDoNotWait, ShowInterstitialDoNotWait).
+  static void ShowNow(AdKind k, AdCallback callback, const std::string& placementName, const std::string& itemId);
 
   UniAdObj* rewardedAd = nullptr;
   UniAdObj* interstitial = nullptr;
 
  protected:
   void RewardInit() override;
-  void RewardLoad() override;
-  void RewardOnReady() override;
+  void RewardLoad() override { LoadKind(AdKind::Rewarded); }
+  void RewardOnReady() override { OnReady(AdKind::Rewarded); }
   void InterInit() override;
-  void InterLoad() override;
-  void InterOnReady() override;
+  void InterLoad() override { LoadKind(AdKind::Interstitial); }
+  void InterOnReady() override { OnReady(AdKind::Interstitial); }
+
+ private:
+  UniAdObj* objOf(AdKind k) const { return k == AdKind::Rewarded ? rewardedAd : interstitial; }
+  // The listener of one kind, created once; its events go to that kind's handlers.
+  void Connect(AdKind k);
+  void LoadKind(AdKind k);
+  void OnReady(AdKind k);
 };

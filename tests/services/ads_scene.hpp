@@ -130,13 +130,19 @@ struct AdsScene {
 
   // The first frame runs the manager's start, which initialises the adapters.
   void start() { h.frames(1); }
-  // Unscaled seconds on the simulated clock.
-  void run(float seconds) { h.frames(static_cast<int>(seconds * 60 + 0.5f)); }
+  // Unscaled seconds on the simulated clock. With a worker the frames give it real time too, as
+  // a window's frames would, so its callbacks keep up with the simulated clock.
+  void frame() {
+    h.frames(1);
+    if (sim->config().workerThread) std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) frame();
+  }
   bool runUntil(const std::function<bool()>& done, float maxSeconds = 30) {
     for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
       if (done()) return true;
-      h.frames(1);
-      if (sim->config().workerThread) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      frame();
     }
     return done();
   }

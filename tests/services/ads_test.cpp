@@ -51,6 +51,9 @@ TEST(AdsManager, TiktokLogsAndNeverAnswers) {
   s.run(10);
   EXPECT_EQ(s.log.count("[TIKTOK] Not Implement"), 2);
   EXPECT_EQ(a.size(), 0u);
+  s.manager->adNetWork = static_cast<AdMobile>(9);  // a value no network has
+  AdsManager::ShowVideoReward(a.callback(), "Reborn", "level_3");
+  EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::NotAvailable});
 }
 
 TEST(AdsManager, InitialisesTheChosenNetworkAndThePlacementNetworkAsFallBack) {
@@ -188,6 +191,23 @@ TEST(AdmobAdapter, InterstitialIsAnsweredWhenItOpensAndItsCloseMakesTwoLoads) {
   EXPECT_EQ(a.size(), 1u);
 }
 
+TEST(AdmobAdapter, RewardedCloseBeforeTheRewardIsNotAnsweredAndLoadsTwice) {
+  AdsScene s({.autoSwitch = false, .script = {"fill", "fill", "close"}});
+  s.start();
+  ASSERT_TRUE(s.runUntil([] { return AdmobHelper::RewardIsReady.load(); }));
+  Answers a;
+  AdsManager::ShowVideoReward(a.callback(), "Reborn", "level_1");
+  ASSERT_TRUE(s.runUntil([&] { return s.sim->showing(); }));
+  int loads = s.sim->count("load rewarded sim-rewarded");
+  ASSERT_TRUE(s.runUntil([&] { return !s.sim->showing(); }));
+  s.run(0.1f);
+  EXPECT_EQ(a.size(), 0u);
+  EXPECT_EQ(s.countStatus(AdType::VideoReward, AdEvent::Close), 0);
+  EXPECT_EQ(s.countStatus(AdType::VideoReward, AdEvent::Success), 0);
+  EXPECT_EQ(s.sim->count("load rewarded sim-rewarded"), loads + 2);
+  EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
+}
+
 TEST(AdmobAdapter, OfflineLoadsReportNotInternetAndAskNothing) {
   AdsScene s({.autoSwitch = false, .offline = true});
   s.start();
@@ -208,6 +228,9 @@ TEST(AdmobAdapter, OtherDesktopsKeepTheUnsupportedIds) {
     EXPECT_TRUE(s.log.contains("[ADMOB] Init: UnSupport"));
   }
   eng::Device::reset();
+  AdsScene s({.network = AdMobile::IRONSOURCE});
+  EXPECT_EQ(IronHelper::AppKeyId, "UnSupport") << "an adapter without simulated ids";
+  EXPECT_EQ(AdmobHelper::AppKeyId, "sim-app");
 }
 
 // ---- the base: the reward's hand-over, the pause, the answers ----
@@ -510,6 +533,7 @@ TEST(AdWorkerThread, AnswersReachTheMainThreadOnceWhateverThreadTheNetworkReport
     ASSERT_TRUE(s.runUntil([&] { return rewarded.size() > 0 && !s.sim->showing(); }));
     AdsManager::ShowInterstitial(inter.callback(), "gameOver", "gameOver");
     ASSERT_TRUE(s.runUntil([&] { return inter.size() > 0 && !s.sim->showing(); }));
+    ASSERT_TRUE(s.runUntil([] { return eng::Time::timeScale == 1; }));
     s.run(0.5f);
     ASSERT_EQ(rewarded.events(), std::vector<AdEvent>{AdEvent::Success});
     ASSERT_EQ(inter.events(), std::vector<AdEvent>{AdEvent::Success});
@@ -527,9 +551,9 @@ TEST(AdWorkerThread, FailuresOnTheWorkerAreAnsweredOnTheMainThreadAndRetried) {
   Answers a;
   AdsManager::ShowVideoReward(a.callback(), "Reborn", "level_1");
   ASSERT_TRUE(s.runUntil([&] { return a.size() > 0; }));
-  s.run(4);
+  // The failed show and then its reload 3 s later, which fails too.
+  EXPECT_TRUE(s.runUntil([&] { return s.log.count("RewardOnLoadFailed") >= 2; }, 6));
   EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::Fail});
   EXPECT_EQ(a.list[0].thread, std::this_thread::get_id());
   EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
-  EXPECT_GE(s.log.count("RewardOnLoadFailed"), 2) << "the failed show and the failed reload, each retried";
 }
