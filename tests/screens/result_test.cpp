@@ -17,6 +17,7 @@
 #include "screens/popup_rating.hpp"
 #include "screens/ui_game_over.hpp"
 #include "tests/screens/shell_support.hpp"
+#include "tests/support/heard_sounds.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_toast.hpp"
 
@@ -43,15 +44,7 @@ struct Result : Shell {
     logs.clear();
   }
   std::vector<std::string> heard() const {
-    static const std::string mark = "There is no sound file with the name [";
-    std::vector<std::string> names;
-    for (const auto& line : logs.lines()) {
-      size_t at = line.text.find(mark);
-      if (at == std::string::npos) continue;
-      size_t from = at + mark.size();
-      names.push_back(line.text.substr(from, line.text.find(']', from) - from));
-    }
-    return names;
+    return test::soundsAskedFor(logs);
   }
   bool continueShown() { return screen().animContinue->Status() == UIAnimStatus::IsShow; }
   bool resultUp() { return screen().Status == UIAnimStatus::IsShow; }
@@ -438,6 +431,40 @@ TEST(Pacing, AnAnswerFromAnotherThreadIsHandledOnTheMainThread) {
   EXPECT_EQ(UIToast::instance()->message->text, "Please check your internet connection...!");
   (void)handledOn;
   ScreenHooks::ShowVideoReward.clear();
+}
+
+TEST(ResultPanel, TheBackKeyLeavesAGameOverForTheMenuAndTheMenuAnswersItAgain) {
+  Result g;
+  g.toPlay();
+  FruitManager::totalFruit = 6;
+  GameStateManager::SetCurrentState(GameState::GameOver);
+  ASSERT_TRUE(g.runUntil([&] { return g.resultUp(); }, 4));
+  g.h.engine().pressBack();
+  ASSERT_TRUE(g.runUntil([&] { return g.state() == GameState::Idle && g.screen().Status == UIAnimStatus::IsHide; }, 2));
+  EXPECT_TRUE(g.dialog().empty());
+  ASSERT_TRUE(g.atMainScreen());
+  g.h.engine().pressBack();
+  g.h.runFor(0.5f);
+  ASSERT_FALSE(g.dialog().empty()) << "the hidden result no longer takes the back key";
+  EXPECT_EQ(g.dialog()[0], "QUIT!?");
+}
+
+TEST(Offers, ACocktailBannerOpensTheDuePromptAndItsAnswerMovesOn) {
+  Result g;
+  g.toPlay();
+  Prefs::deleteKey(PopupRating::kPrefKey);
+  auto cocktail = (*DataManager::CocktailDatas()->list).back();
+  cocktail->isUnlocked = false;
+  CocktailManager::newUnlocked = cocktail;
+  g.user().level = 6;
+  GameStateManager::SetCurrentState(GameState::Complete);
+  ASSERT_TRUE(g.runUntil([&] { return g.resultUp(); }, 4));
+  ASSERT_EQ(g.screen().newUnlockedTitle->text, "New cocktail unlocked!");
+  g.screen().newUnlockedButton->press();
+  ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2));
+  EXPECT_EQ(g.state(), GameState::Complete) << "the prompt first";
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupRating::instance()->laterButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return std::count(g.states.begin(), g.states.end(), GameState::Next) > 0; }, 3));
 }
 
 // ---- the rating prompt ----
