@@ -586,10 +586,11 @@ TEST(ResultSelfPlay, MovesOnOnlyThroughTheScreensButtons) {
   app::SceneOptions o;
   o.autoplay = true;
   o.missChance = 0.3f;
-  o.seed = 5;
+  o.seed = 3;
   Result g(o);
-  int restarts = 0, nexts = 0;
+  int restarts = 0, nexts = 0, menus = 0;
   GameStateManager::OnStateChanged.add([&](GameState c, GameState) {
+    if (c == GameState::Idle) ++menus;
     if (c == GameState::Restart) ++restarts;
     if (c == GameState::Next) ++nexts;
   });
@@ -599,5 +600,6 @@ TEST(ResultSelfPlay, MovesOnOnlyThroughTheScreensButtons) {
   EXPECT_GE(nexts, 2);
   EXPECT_GE(restarts, 2);
   EXPECT_GE(sp->revives(), 1) << "the continue panel's revive";
+  EXPECT_EQ(menus, 1) << "the start only, never back at the menu: a throw tapped right after the pause button missed the menu's MENU";
   EXPECT_EQ(nexts, sp->levelsCompleted() - (g.state() == GameState::Complete ? 1 : 0));
 }
