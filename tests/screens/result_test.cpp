@@ -603,3 +603,26 @@ TEST(ResultSelfPlay, MovesOnOnlyThroughTheScreensButtons) {
   EXPECT_EQ(menus, 1) << "the start only, never back at the menu: a throw tapped right after the pause button missed the menu's MENU";
   EXPECT_EQ(nexts, sp->levelsCompleted() - (g.state() == GameState::Complete ? 1 : 0));
 }
+
+TEST(ResultFrames, ACompletedLevelWithItsOfferAndNext) {
+  test::TempDir tmp;
+  auto dir = shotDir(tmp);
+  Result g;
+  g.toPlay();
+  g.lockAllWeaponsButFirst();
+  auto& list = *DataManager::WeaponDatas()->list;
+  ASSERT_GE(list.size(), 2u);
+  list[1]->unlockType = UnlockType::Level;
+  list[1]->unlockPrice = 1;
+  CocktailManager::newUnlocked = nullptr;
+  for (auto& s : *DataManager::SkinDatas()->list) s->isUnlocked = true;
+  GameStatistics::SetScore(88);
+  g.user().level = 2;
+  GameStateManager::SetCurrentState(GameState::Complete);
+  ASSERT_TRUE(g.runUntil([&] { return g.screen().buttonsShown(); }, 4));
+  g.h.runFor(0.5f);
+  ASSERT_TRUE(g.h.engine().capture(dir / "result_complete.png"));
+  EXPECT_EQ(g.screen().newUnlockedDescription->text, "Watch a video to unlock!");
+  EXPECT_TRUE(g.shownButton(g.screen().nextButton));
+  EXPECT_FALSE(g.shownButton(g.screen().restartButton));
+}
