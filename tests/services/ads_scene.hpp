@@ -31,6 +31,7 @@ struct Setup {
   float duration = 2;
   bool worker = false;
   bool offline = false;
+  bool mixedShows = false;  // shows end every way by chance; else every show is watched
 };
 
 // Every answer a callback got, with the thread and game time it came at.
@@ -87,8 +88,12 @@ struct AdsScene {
     c.fillRate = s.fillRate;
     c.loadLatency = s.latency;
     c.showDuration = s.duration;
-    c.watched = 1;
-    c.skipped = c.closedBeforeReward = c.failedToShow = 0;
+    if (!s.mixedShows) {
+      c.watched = 1;
+      c.skipped = c.closedBeforeReward = c.failedToShow = 0;
+    } else {
+      c.watched = c.skipped = c.closedBeforeReward = c.failedToShow = 1;
+    }
     c.workerThread = s.worker;
     c.offline = s.offline;
     c.script = s.script;
