@@ -25,7 +25,7 @@ struct Setup {
   AdMobile network = AdMobile::ADMOD;
   bool autoSwitch = true;
   bool withManager = true;
-  std::vector<std::string> script;
+  std::vector<std::string> script{};
   float fillRate = 1;
   float latency = 0.5f;
   float duration = 2;
