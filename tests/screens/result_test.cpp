@@ -604,6 +604,19 @@ TEST(ResultSelfPlay, MovesOnOnlyThroughTheScreensButtons) {
   EXPECT_EQ(nexts, sp->levelsCompleted() - (g.state() == GameState::Complete ? 1 : 0));
 }
 
+TEST(ResultPanel, ACompletedLevelIsSavedAndItsLevelReported) {
+  Result g;
+  g.toPlay();
+  std::vector<long long> reported;
+  ScreenHooks::LeaderBoardSet.fill([&](const std::string&, long long score) { reported.push_back(score); });
+  g.user().level = 2;
+  GameStateManager::SetCurrentState(GameState::Complete);
+  g.h.frames(2);
+  EXPECT_EQ(reported, std::vector<long long>{2});
+  EXPECT_TRUE(std::filesystem::exists(g.h.dataDir() / "GameData.gd"));
+  ScreenHooks::LeaderBoardSet.clear();
+}
+
 TEST(ResultFrames, ACompletedLevelWithItsOfferAndNext) {
   test::TempDir tmp;
   auto dir = shotDir(tmp);
