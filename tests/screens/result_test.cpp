@@ -116,6 +116,24 @@ TEST(ContinuePanel, ThreeBackPressesEndTheCountdownThreeSecondsEarlyAndDoNotLeav
   EXPECT_EQ(g.state(), GameState::GameOver) << "the back key only shortened the count";
 }
 
+TEST(ContinuePanel, APopupOverTheScreenStopsTheClock) {
+  Result g;
+  g.toPlay();
+  g.missWithTwoLeft();
+  ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
+  g.h.runFor(1);
+  PopupMes::Show("Hello", "A dialog over the countdown", "Ok", nullptr, "", nullptr, false);
+  ASSERT_TRUE(g.runUntil([&] { return PopupMes::Status() == UIAnimStatus::IsShow; }, 2));
+  float stood = g.screen().rebornElapsedTime;
+  g.h.runFor(3);
+  EXPECT_FLOAT_EQ(g.screen().rebornElapsedTime, stood);
+  EXPECT_TRUE(g.continueShown());
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupMes::instance()->confirmButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return PopupMes::Status() == UIAnimStatus::IsHide; }, 2));
+  g.h.runFor(1);
+  EXPECT_GT(g.screen().rebornElapsedTime, stood + 0.8f) << "it resumes where it stood";
+}
+
 TEST(ContinuePanel, CoinReviveCostsMoreForTheSecondAndNeedsTheCoins) {
   Result g;
   g.toPlay();
