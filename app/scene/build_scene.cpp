@@ -407,10 +407,13 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  int popupsFrom = root.childCount();
   buildPopupRating(s, root, art);
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
   buildAds(s, root, art, options);
+  // The coins-for-a-video button is part of the screens: popups and toasts cover it.
+  if (Transform* offer = root.find("CoinVideoOffer")) offer->setSiblingIndex(popupsFrom);
 }
 
 }  // namespace app
