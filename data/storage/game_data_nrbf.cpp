@@ -74,34 +74,55 @@ class Encoder {
     Value value;
   };
 
+  // A record class as the stream lays it out: its ClassInfo, and for each stored member the
+  // position of its field among the fields the record visits.
+  struct RecordClass {
+    std::shared_ptr<const ClassInfo> cls;
+    std::vector<size_t> order;
+  };
+
   template <class T>
   void fillRecord(size_t index, const T& record) {
-    std::vector<Member> members;
-    auto visit = [&](const char* name, const auto& field, unsigned forms) {
-      if (!(forms & kBinary)) return;
-      using F = std::decay_t<decltype(field)>;
-      members.push_back({name, typeOf<F>(), valueOf(field)});
+    // Values in the order the fields are visited: nested objects join the graph in that order.
+    std::vector<Value> values;
+    auto visit = [&](const char*, const auto& field, unsigned forms) {
+      if (forms & kBinary) values.push_back(valueOf(field));
     };
     T::fields(visit, record);
-    // .NET lists a class's fields own first, then inherited, and after all of them the private
-    // fields of its bases under "Base+field".
-    std::stable_partition(members.begin(), members.end(),
-                          [](const Member& m) { return m.name.find('+') == std::string::npos; });
 
-    auto& cls = classes_[T::kClassName];
-    if (!cls) {
-      auto c = std::make_shared<ClassInfo>();
-      c->name = T::kClassName;
-      c->library = kRecordLibrary;
-      for (const Member& m : members) {
-        c->memberNames.push_back(m.name);
-        c->memberTypes.push_back(m.type);
+    RecordClass& rc = recordClasses_[T::kClassName];
+    if (!rc.cls) {
+      std::vector<Member> members;
+      auto describe = [&](const char* name, const auto& field, unsigned forms) {
+        if (!(forms & kBinary)) return;
+        using F = std::decay_t<decltype(field)>;
+        members.push_back({name, typeOf<F>(), {}});
+      };
+      T::fields(describe, record);
+      std::vector<size_t> order(members.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      // .NET lists a class's fields own first, then inherited, and after all of them the private
+      // fields of its bases under "Base+field".
+      std::stable_partition(order.begin(), order.end(),
+                            [&](size_t i) { return members[i].name.find('+') == std::string::npos; });
+      auto& cls = classes_[T::kClassName];
+      if (!cls) {
+        auto c = std::make_shared<ClassInfo>();
+        c->name = T::kClassName;
+        c->library = kRecordLibrary;
+        for (size_t i : order) {
+          c->memberNames.push_back(members[i].name);
+          c->memberTypes.push_back(members[i].type);
+        }
+        cls = std::move(c);
       }
-      cls = std::move(c);
+      rc.cls = cls;
+      rc.order = std::move(order);
     }
     Object o;
-    o.cls = cls;
-    for (Member& m : members) o.values.push_back(m.value);
+    o.cls = rc.cls;
+    o.values.reserve(values.size());
+    for (size_t i : rc.order) o.values.push_back(values[i]);
     graph_.objects[index] = std::move(o);
   }
 
@@ -188,7 +209,7 @@ class Encoder {
       }
       return Value::ref(graph_.addString(*field));
     } else if constexpr (std::is_enum_v<F>) {
-      auto& cls = classes_[enumClass<F>()];
+      auto& cls = enumClasses_[enumClass<F>()];
       if (!cls) {
         auto c = std::make_shared<ClassInfo>();
         c->name = enumClass<F>();
@@ -214,11 +235,29 @@ class Encoder {
   Graph graph_;
   std::map<std::pair<const void*, const void*>, size_t> seen_;
   std::unordered_map<std::string, std::shared_ptr<const ClassInfo>> classes_;
+  // By the address of the class name each record type and enum holds: no text to hash per object.
+  std::unordered_map<const char*, RecordClass> recordClasses_;
+  std::unordered_map<const char*, std::shared_ptr<const ClassInfo>> enumClasses_;
   std::unordered_map<std::string, size_t> emptyArrays_;
   std::optional<size_t> emptyString_;
 };
 
 // ---------------------------------------------------------------------------------------------
+
+// Where a value sits, for error messages only: composed when an error is raised, never on the
+// way through a valid stream.
+struct Where {
+  const std::string* cls = nullptr;  // "Class.member"
+  const char* member = nullptr;
+  std::string text;                  // anything else
+  int index = -1;                    // text[index]
+  std::string str() const {
+    if (cls) return *cls + "." + member;
+    return index < 0 ? text : text + "[" + std::to_string(index) + "]";
+  }
+};
+
+std::string operator+(const Where& w, const char* s) { return w.str() + s; }
 
 class Decoder {
  public:
@@ -238,7 +277,7 @@ class Decoder {
     auto visit = [&](const char* name, auto& field, unsigned forms) {
       field = {};  // as the formatter leaves a member the stream lacks
       if (!(forms & kBinary)) return;
-      if (const Value* v = o.member(name)) read(field, *v, o.cls->name + "." + name);
+      if (const Value* v = o.member(name)) read(field, *v, Where{&o.cls->name, name, {}, -1});
     };
     T::fields(visit, record);
     // In neither stored form, so nothing in a stream sets it.
@@ -246,7 +285,7 @@ class Decoder {
   }
 
   template <class F>
-  void read(F& field, const Value& v, const std::string& where) {
+  void read(F& field, const Value& v, const Where& where) {
     if constexpr (std::is_same_v<F, int32_t> || std::is_same_v<F, int64_t>) {
       field = whole<F>(v, where);
     } else if constexpr (std::is_enum_v<F>) {
@@ -271,7 +310,7 @@ class Decoder {
 
   // An enum is a value object holding `value__`; a bare number is taken as well.
   template <class E>
-  const Value& enumValue(const Value& v, const std::string& where) const {
+  const Value& enumValue(const Value& v, const Where& where) const {
     if (v.isPrimitive()) return v;
     const Object* o = object(v, where);
     if (!o || classOf(*o) != enumClass<E>())
@@ -282,7 +321,7 @@ class Decoder {
   }
 
   template <class I>
-  static I whole(const Value& v, const std::string& where) {
+  static I whole(const Value& v, const Where& where) {
     int64_t n = 0;
     if (!v.asInt64(n) || n < std::numeric_limits<I>::min() || n > std::numeric_limits<I>::max())
       throw Error(where + " holds no whole number that fits");
@@ -290,7 +329,7 @@ class Decoder {
   }
 
   template <class T>
-  std::shared_ptr<T> record(const Value& v, const std::string& where) {
+  std::shared_ptr<T> record(const Value& v, const Where& where) {
     const Object* o = object(v, where);
     if (!o) return nullptr;
     if (classOf(*o) != T::kClassName) throw Error(where + " holds " + describe(*o) + ", not a " + T::kClassName);
@@ -303,7 +342,7 @@ class Decoder {
   }
 
   template <class T>
-  ListRef<T> list(const Value& v, const std::string& where) {
+  ListRef<T> list(const Value& v, const Where& where) {
     const Object* o = object(v, where);
     if (!o) return nullptr;
     if (listElement(classOf(*o)) != T::kClassName) throw Error(where + " holds " + describe(*o) + ", not a list of " + T::kClassName);
@@ -315,10 +354,10 @@ class Decoder {
     std::string name = std::string("List<") + T::kClassName + ">";
     const Value* size = o->member("_size");
     const Value* version = o->member("_version");
-    int32_t count = size ? whole<int32_t>(*size, name + "._size") : 0;
-    l->version = version ? whole<int32_t>(*version, name + "._version") : 0;
+    int32_t count = size ? whole<int32_t>(*size, Where{nullptr, nullptr, name + "._size", -1}) : 0;
+    l->version = version ? whole<int32_t>(*version, Where{nullptr, nullptr, name + "._version", -1}) : 0;
     const Value* itemsValue = o->member("_items");
-    const Object* items = itemsValue ? object(*itemsValue, name + "._items") : nullptr;
+    const Object* items = itemsValue ? object(*itemsValue, Where{nullptr, nullptr, name + "._items", -1}) : nullptr;
     if (items && (items->kind != Object::Kind::Array || items->element.kind == eng::nrbf::BinaryType::Primitive))
       throw Error(name + "._items holds " + describe(*items) + ", not an array of objects");
     size_t capacity = items ? items->values.size() : 0;
@@ -326,15 +365,19 @@ class Decoder {
       throw Error(name + " holds " + std::to_string(count) + " items in an array of " + std::to_string(capacity));
     l->capacity = static_cast<int32_t>(capacity);
     l->items.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) l->items.push_back(record<T>(items->values[static_cast<size_t>(i)], name + "[" + std::to_string(i) + "]"));
+    for (int32_t i = 0; i < count; ++i)
+      l->items.push_back(record<T>(items->values[static_cast<size_t>(i)], Where{nullptr, nullptr, name, i}));
     return l;
   }
 
-  const Object* object(const Value& v, const std::string& where) const {
+  const Object* object(const Value& v, const Where& where) const {
     if (v.isPrimitive()) throw Error(where + " holds a number where an object belongs");
     return graph_.deref(v);
   }
-  static std::string classOf(const Object& o) { return o.kind == Object::Kind::Class && o.cls ? o.cls->name : std::string(); }
+  static const std::string& classOf(const Object& o) {
+    static const std::string none;
+    return o.kind == Object::Kind::Class && o.cls ? o.cls->name : none;
+  }
   static std::string describe(const Object& o) {
     switch (o.kind) {
       case Object::Kind::String: return "a text";
