@@ -1,6 +1,10 @@
 #include "data/storage/game_data_nrbf.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <optional>
+#include <utility>
 #include <limits>
 #include <map>
 #include <type_traits>
@@ -244,6 +248,356 @@ class Encoder {
 
 // ---------------------------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------------------------
+// Writing straight from the records: the same bytes as laying the records out as a Graph and
+// writing that (the tests compare the two), without the graph in between. The rules are the
+// graph writer's: objects in the order they are first referred to, one counter for object and
+// library numbers that moves on every lookup except a repeat of the one before, a class described
+// by the first object of it, value objects (enums) written where they are used, strings where
+// they are first met.
+
+// The record types' stream layout, worked out once per type: member names and types in the
+// stream's order, and where each sits among the fields the record visits.
+struct MemberOut {
+  std::string name;
+  eng::nrbf::BinaryType kind;
+  PrimitiveType primitive = PrimitiveType::Int32;
+  std::string className;  // SystemClass, Class
+  void (*write)(class StreamWriter&, const void* field) = nullptr;
+  size_t visitIndex = 0;
+};
+
+template <class T>
+struct Tag {
+  static inline const char record = 0, list = 0, array = 0, emptyArray = 0;
+};
+template <class E>
+struct EnumTag {
+  static inline const char value = 0;
+};
+inline const char kEmptyStringTag = 0;
+
+class StreamWriter {
+ public:
+  std::vector<uint8_t> run(const GameData& data) {
+    out_.reserve(8192);
+    static const char rootTag = 0;
+    const Key root{&data, &rootTag};
+    const int32_t rootId = number(root).first;
+    u8(0);  // header
+    i32(rootId);
+    i32(-1);
+    i32(1);
+    i32(0);
+    queue_.push_back({&data, &StreamWriter::record<GameData>, rootId});
+    for (size_t q = 0; q < queue_.size(); ++q) {
+      const Pending p = queue_[q];
+      p.write(*this, p.object, p.id);
+    }
+    u8(11);  // end
+    return std::move(out_);
+  }
+
+  // Field writers, by field type.
+  template <class F>
+  static void field(StreamWriter& w, const void* f) {
+    const F& v = *static_cast<const F*>(f);
+    if constexpr (std::is_same_v<F, int32_t>) w.i32(v);
+    else if constexpr (std::is_same_v<F, int64_t>) w.little(static_cast<uint64_t>(v), 8);
+    else if constexpr (std::is_same_v<F, float>) w.little(std::bit_cast<uint32_t>(v), 4);
+    else if constexpr (std::is_same_v<F, double>) w.little(std::bit_cast<uint64_t>(v), 8);
+    else if constexpr (std::is_same_v<F, bool>) w.u8(v ? 1 : 0);
+    else if constexpr (std::is_same_v<F, Text>) w.textValue(v);
+    else if constexpr (std::is_enum_v<F>) w.enumValue<F>(v);
+    else if constexpr (ListOf<F>::value) w.listRef<typename ListOf<F>::Element>(v.get());
+    else w.recordRef<typename RecordOf<F>::Type>(v.get());
+  }
+
+ private:
+  struct Key {
+    const void* object;
+    const void* tag;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.object) * 31 + std::hash<const void*>()(k.tag);
+    }
+  };
+  struct Pending {
+    const void* object;
+    void (*write)(StreamWriter&, const void*, int32_t);
+    int32_t id;
+  };
+
+  template <class T>
+  static const std::vector<MemberOut>& layout() {
+    static const std::vector<MemberOut> members = [] {
+      std::vector<MemberOut> m;
+      T sample;  // only its field types are looked at
+      auto visit = [&](const char* name, const auto& f, unsigned forms) {
+        if (!(forms & kBinary)) return;
+        using F = std::decay_t<decltype(f)>;
+        MemberOut out;
+        out.name = name;
+        out.visitIndex = m.size();
+        out.write = &StreamWriter::field<F>;
+        if constexpr (std::is_same_v<F, int32_t>) out.kind = eng::nrbf::BinaryType::Primitive, out.primitive = PrimitiveType::Int32;
+        else if constexpr (std::is_same_v<F, int64_t>) out.kind = eng::nrbf::BinaryType::Primitive, out.primitive = PrimitiveType::Int64;
+        else if constexpr (std::is_same_v<F, float>) out.kind = eng::nrbf::BinaryType::Primitive, out.primitive = PrimitiveType::Single;
+        else if constexpr (std::is_same_v<F, double>) out.kind = eng::nrbf::BinaryType::Primitive, out.primitive = PrimitiveType::Double;
+        else if constexpr (std::is_same_v<F, bool>) out.kind = eng::nrbf::BinaryType::Primitive, out.primitive = PrimitiveType::Boolean;
+        else if constexpr (std::is_same_v<F, Text>) out.kind = eng::nrbf::BinaryType::String;
+        else if constexpr (std::is_enum_v<F>) out.kind = eng::nrbf::BinaryType::Class, out.className = enumClass<F>();
+        else if constexpr (ListOf<F>::value) out.kind = eng::nrbf::BinaryType::SystemClass, out.className = listClass<typename ListOf<F>::Element>();
+        else out.kind = eng::nrbf::BinaryType::Class, out.className = RecordOf<F>::Type::kClassName;
+        m.push_back(std::move(out));
+      };
+      T::fields(visit, std::as_const(sample));
+      // .NET lists a class's fields own first, then inherited, and after all of them the private
+      // fields of its bases under "Base+field".
+      std::stable_partition(m.begin(), m.end(), [](const MemberOut& x) { return x.name.find('+') == std::string::npos; });
+      return m;
+    }();
+    return members;
+  }
+
+  // Object numbers as the .NET formatter gives them; the second is true for a first lookup.
+  std::pair<int32_t, bool> number(const Key& k) {
+    if (previous_ && *previous_ == k) return {ids_.at(k), false};
+    const int32_t id = next_++;
+    previous_ = k;
+    auto [it, isNew] = ids_.try_emplace(k, id);
+    return {it->second, isNew};
+  }
+
+  // The record library, numbered and written when first needed.
+  int32_t library() {
+    if (library_) return library_;
+    library_ = next_++;
+    previous_.reset();
+    u8(12);
+    i32(library_);
+    text(kRecordLibrary);
+    return library_;
+  }
+
+  // The class record's head: the class by the id of its first object, or described in full by
+  // `describe` (which writes from the record type byte on).
+  template <class Describe>
+  void classHead(const void* tag, int32_t id, Describe describe) {
+    auto [it, isNew] = described_.try_emplace(tag, id);
+    if (!isNew) {
+      u8(1);
+      i32(id);
+      i32(it->second);
+      return;
+    }
+    describe();
+  }
+
+  void typeBytes(const std::vector<MemberOut>& members) {
+    for (const MemberOut& m : members) u8(static_cast<uint8_t>(m.kind));
+    for (const MemberOut& m : members) {
+      switch (m.kind) {
+        case eng::nrbf::BinaryType::Primitive: u8(static_cast<uint8_t>(m.primitive)); break;
+        case eng::nrbf::BinaryType::SystemClass: text(m.className); break;
+        case eng::nrbf::BinaryType::Class:
+          text(m.className);
+          i32(library_);
+          break;
+        default: break;
+      }
+    }
+  }
+
+  template <class T>
+  static void record(StreamWriter& w, const void* object, int32_t id) {
+    const T& r = *static_cast<const T*>(object);
+    const auto& members = layout<T>();
+    w.library();
+    w.classHead(&Tag<T>::record, id, [&] {
+      w.u8(5);  // class with members and types
+      w.i32(id);
+      w.text(T::kClassName);
+      w.i32(static_cast<int32_t>(members.size()));
+      for (const MemberOut& m : members) w.text(m.name);
+      w.typeBytes(members);
+      w.i32(w.library_);
+    });
+    std::array<const void*, 64> fields{};
+    size_t n = 0;
+    auto visit = [&](const char*, const auto& f, unsigned forms) {
+      if (forms & kBinary) fields.at(n++) = &f;
+    };
+    T::fields(visit, r);
+    for (const MemberOut& m : members) m.write(w, fields[m.visitIndex]);
+  }
+
+  void textValue(const Text& t) {
+    if (!t) {
+      u8(10);
+      return;
+    }
+    if (t->empty()) {
+      // .NET has one empty string object, so every empty text of a graph is that one object.
+      auto [id, isNew] = number({&kEmptyStringTag, &kEmptyStringTag});
+      if (isNew) {
+        u8(6);
+        i32(id);
+        text(*t);
+      } else {
+        u8(9);
+        i32(id);
+      }
+      return;
+    }
+    // Every other text is an object of its own, new where it is met.
+    const int32_t id = next_++;
+    previous_ = Key{nullptr, nullptr};
+    u8(6);
+    i32(id);
+    text(*t);
+  }
+
+  template <class E>
+  void enumValue(E value) {
+    const int32_t id = -(next_++);  // value objects get no lasting number
+    classHead(&EnumTag<E>::value, id, [&] {
+      u8(5);
+      i32(id);
+      text(enumClass<E>());
+      i32(1);
+      text("value__");
+      u8(static_cast<uint8_t>(eng::nrbf::BinaryType::Primitive));
+      u8(static_cast<uint8_t>(PrimitiveType::Int32));
+      i32(library());
+    });
+    i32(static_cast<int32_t>(value));
+  }
+
+  template <class T>
+  void recordRef(const T* r) {
+    if (!r) {
+      u8(10);
+      return;
+    }
+    reference(Key{r, &Tag<T>::record}, r, &StreamWriter::record<T>);
+  }
+
+  template <class T>
+  void listRef(const List<T>* l) {
+    if (!l) {
+      u8(10);
+      return;
+    }
+    reference(Key{l, &Tag<T>::list}, l, &StreamWriter::list<T>);
+  }
+
+  void reference(const Key& k, const void* object, void (*write)(StreamWriter&, const void*, int32_t)) {
+    auto [id, isNew] = number(k);
+    if (isNew) queue_.push_back({object, write, id});
+    u8(9);
+    i32(id);
+  }
+
+  template <class T>
+  static void list(StreamWriter& w, const void* object, int32_t id) {
+    const List<T>& l = *static_cast<const List<T>*>(object);
+    w.library();
+    w.classHead(&Tag<T>::list, id, [&] {
+      w.u8(4);  // system class with members and types
+      w.i32(id);
+      w.text(listClass<T>());
+      w.i32(3);
+      w.text("_items");
+      w.text("_size");
+      w.text("_version");
+      w.u8(static_cast<uint8_t>(eng::nrbf::BinaryType::Class));
+      w.u8(static_cast<uint8_t>(eng::nrbf::BinaryType::Primitive));
+      w.u8(static_cast<uint8_t>(eng::nrbf::BinaryType::Primitive));
+      w.text(std::string(T::kClassName) + "[]");
+      w.i32(w.library_);
+      w.u8(static_cast<uint8_t>(PrimitiveType::Int32));
+      w.u8(static_cast<uint8_t>(PrimitiveType::Int32));
+    });
+    if (storedCapacity(l.items.size(), l.capacity) == 0) {
+      // An empty list that never grew holds .NET's one shared empty array of its element type.
+      w.reference(Key{&Tag<T>::emptyArray, &Tag<T>::emptyArray}, &Tag<T>::emptyArray, &StreamWriter::array<T>);
+    } else {
+      w.reference(Key{&l, &Tag<T>::array}, &l, &StreamWriter::array<T>);
+    }
+    w.i32(static_cast<int32_t>(l.items.size()));
+    w.i32(l.version);
+  }
+
+  // A list's array; the shared empty one is written from a stand-in object with no items.
+  template <class T>
+  static void array(StreamWriter& w, const void* object, int32_t id) {
+    const List<T>* l = object == static_cast<const void*>(&Tag<T>::emptyArray) ? nullptr : static_cast<const List<T>*>(object);
+    w.arrayOf<T>(l, id);
+  }
+
+  template <class T>
+  void arrayOf(const List<T>* l, int32_t id) {
+    const size_t size = l ? l->items.size() : 0;
+    const size_t length = l ? storedCapacity(size, l->capacity) : 0;
+    library();
+    u8(7);  // binary array
+    i32(id);
+    u8(0);
+    i32(1);
+    i32(static_cast<int32_t>(length));
+    u8(static_cast<uint8_t>(eng::nrbf::BinaryType::Class));
+    text(T::kClassName);
+    i32(library_);
+    for (size_t i = 0; i < length;) {
+      const T* item = i < size ? l->items[i].get() : nullptr;
+      if (item) {
+        recordRef(item);
+        ++i;
+        continue;
+      }
+      size_t run = 1;
+      while (i + run < length && (i + run >= size || !l->items[i + run])) ++run;
+      if (run == 1) {
+        u8(10);
+      } else if (run < 256) {
+        u8(13);
+        u8(static_cast<uint8_t>(run));
+      } else {
+        u8(14);
+        i32(static_cast<int32_t>(run));
+      }
+      i += run;
+    }
+  }
+
+  void u8(uint8_t b) { out_.push_back(b); }
+  void little(uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void i32(int32_t v) { little(static_cast<uint32_t>(v), 4); }
+  void text(std::string_view s) {
+    if (s.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw Error("a text too long to store");
+    auto n = static_cast<uint32_t>(s.size());
+    do {
+      uint8_t b = n & 0x7f;
+      n >>= 7;
+      u8(n ? (b | 0x80) : b);
+    } while (n);
+    out_.insert(out_.end(), s.begin(), s.end());
+  }
+
+  std::vector<uint8_t> out_;
+  std::vector<Pending> queue_;
+  std::unordered_map<Key, int32_t, KeyHash> ids_;
+  std::optional<Key> previous_;
+  std::unordered_map<const void*, int32_t> described_;
+  int32_t next_ = 1;
+  int32_t library_ = 0;
+};
+
 // Where a value sits, for error messages only: composed when an error is raised, never on the
 // way through a valid stream.
 struct Where {
@@ -393,7 +747,9 @@ class Decoder {
 
 }  // namespace
 
-std::vector<uint8_t> GameDataToNrbf(const GameData& data) { return eng::nrbf::write(Encoder().run(data)); }
+std::vector<uint8_t> GameDataToNrbf(const GameData& data) { return StreamWriter().run(data); }
+
+eng::nrbf::Graph GameDataToGraph(const GameData& data) { return Encoder().run(data); }
 
 std::shared_ptr<GameData> GameDataFromNrbf(std::span<const uint8_t> bytes) {
   return Decoder(eng::nrbf::read(bytes)).run();
