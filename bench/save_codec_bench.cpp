@@ -56,8 +56,8 @@ struct Sample {
 const std::vector<Sample>& samples() {
   static const std::vector<Sample> s = {
       {"fresh", GameDataToNrbf(GameData())},
-      {"played", GameDataToNrbf(*record(4, 12))},
-      {"long-played", GameDataToNrbf(*record(60, 60))},
+      {"played", GameDataToNrbf(*record(3, 6))},
+      {"long-played", GameDataToNrbf(*record(62, 62))},
   };
   return s;
 }

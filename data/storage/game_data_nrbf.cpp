@@ -713,6 +713,15 @@ class IdIndex {
       down_.resize(limit_ + 1, kNone);
     }
   }
+  // Lets the room go when a stream made it far larger than a save needs.
+  void trim(size_t keep) {
+    if (up_.size() <= keep) return;
+    for (int32_t id : touched_) *direct(id) = kNone;
+    touched_.clear();
+    std::vector<uint32_t>().swap(up_);
+    std::vector<uint32_t>().swap(down_);
+    limit_ = 0;
+  }
   uint32_t find(int32_t id) const {
     if (const uint32_t* slot = direct(id)) return *slot;
     auto it = other_.find(id);
@@ -759,8 +768,16 @@ class StreamReader {
     tableData_.clear();
     index_.begin(bytes.size());
   }
-  // The records belong to the caller now; the tables keep only their room.
-  ~StreamReader() { seen_.clear(); }
+  // The records belong to the caller now; the tables keep their room, unless an odd stream made
+  // them far larger than a save needs.
+  ~StreamReader() {
+    seen_.clear();
+    constexpr size_t kKeep = 1 << 16;
+    if (vals_.capacity() > kKeep) std::vector<Value>().swap(vals_);
+    if (objs_.capacity() > kKeep) std::vector<Obj>().swap(objs_);
+    if (seen_.capacity() > kKeep) std::vector<std::shared_ptr<void>>().swap(seen_);
+    index_.trim(kKeep);
+  }
   StreamReader(const StreamReader&) = delete;
   StreamReader& operator=(const StreamReader&) = delete;
 
@@ -789,6 +806,8 @@ class StreamReader {
     uint32_t count = 0;
     const uint8_t* kinds = nullptr;
     uint32_t firstPrimitive = 0;
+    std::string_view nameBytes;  // the member names as stored, for comparing a class at once
+    const char* matches = nullptr;  // a class name already found equal to this one's
   };
   static constexpr eng::nrbf::Limits kLimits{};
 
@@ -897,7 +916,9 @@ class StreamReader {
         if (n > kLimits.maxMembers) throw Fallback{};
         c.firstName = static_cast<uint32_t>(names_.size());
         c.count = static_cast<uint32_t>(n);
+        const uint8_t* namesFrom = p_;
         for (size_t m = 0; m < n; ++m) names_.push_back(text());
+        c.nameBytes = {reinterpret_cast<const char*>(namesFrom), static_cast<size_t>(p_ - namesFrom)};
         need(n);
         c.kinds = p_;
         p_ += n;
@@ -1022,8 +1043,14 @@ class StreamReader {
   }
 
   // --- records from the table ---
-  bool isClass(const Obj& o, std::string_view name) const {
-    return o.kind == Obj::Class && classes_[o.cls].name == name;
+  // Class names are compared once per class of a stream; `name` is one of the records' own.
+  bool isClass(const Obj& o, const char* name) {
+    if (o.kind != Obj::Class) return false;
+    Cls& c = classes_[o.cls];
+    if (c.matches == name) return true;
+    if (c.name != name) return false;
+    c.matches = name;
+    return true;
   }
   const Obj* target(const Value& v) const {
     if (v.isPrimitive()) throw Fallback{};
@@ -1046,13 +1073,13 @@ class StreamReader {
       if (t.tag == &Tag<T>::record && t.cls == cls) return t.offset;
     const Cls& c = classes_[cls];
     struct Known {
+      std::string nameBytes;
       std::vector<std::string> names;
       std::vector<int> table;
     };
     thread_local Known known;
-    bool same = known.names.size() == c.count && !known.table.empty();
-    for (size_t m = 0; same && m < c.count; ++m) same = known.names[m] == names_[c.firstName + m];
-    if (!same) {
+    if (known.table.empty() || known.nameBytes != c.nameBytes) {
+      known.nameBytes.assign(c.nameBytes);
       known.names.assign(names_.begin() + c.firstName, names_.begin() + c.firstName + c.count);
       known.table.clear();
       auto visit = [&](const char* name, auto&, unsigned) {
@@ -1366,6 +1393,8 @@ std::shared_ptr<GameData> GameDataFromNrbf(std::span<const uint8_t> bytes) {
     return StreamReader(bytes).run();
   } catch (const Fallback&) {
     // Not a stream the quick reader takes: the general one reads it or says what is wrong.
-    return Decoder(eng::nrbf::read(bytes)).run();
+    return GameDataFromGraph(eng::nrbf::read(bytes));
   }
 }
+
+std::shared_ptr<GameData> GameDataFromGraph(const eng::nrbf::Graph& graph) { return Decoder(graph).run(); }

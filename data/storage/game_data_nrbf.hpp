@@ -25,3 +25,7 @@ std::vector<uint8_t> GameDataToNrbf(const GameData& data);
 eng::nrbf::Graph GameDataToGraph(const GameData& data);
 // Throws eng::nrbf::Error for a stream that is not a GameData.
 std::shared_ptr<GameData> GameDataFromNrbf(std::span<const uint8_t> bytes);
+// The record held by a graph eng::nrbf::read gave; GameDataFromNrbf reads the usual streams
+// without the graph and comes back to this for any other, so both give the same record or the
+// same error.
+std::shared_ptr<GameData> GameDataFromGraph(const eng::nrbf::Graph& graph);

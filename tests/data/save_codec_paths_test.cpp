@@ -1,6 +1,11 @@
-// The save record written straight from the records against the same record laid out as a graph
-// and written by the general writer: the bytes must be the same for every shape a record takes.
+// The save codec's quick paths against the general ones: the record written straight from the
+// records must be the bytes its graph gives, for every shape a record takes; and the quick reader
+// must give what the general reader gives, the same record or the same error, on real files and
+// on every cut and every changed byte of one.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "data/storage/game_data_nrbf.hpp"
 #include "engine/io/nrbf.hpp"
@@ -77,5 +82,51 @@ TEST(SaveWriter, WritesWhatTheGraphWriterWrites) {
     const auto direct = GameDataToNrbf(*record);
     EXPECT_EQ(direct, eng::nrbf::write(GameDataToGraph(*record)));
     EXPECT_EQ(GameDataToNrbf(*GameDataFromNrbf(direct)), direct) << "read back and written again";
+  }
+}
+
+namespace {
+// The record or the error each reader gives, written back for comparing.
+struct Outcome {
+  std::vector<uint8_t> record;
+  std::string error;
+  bool operator==(const Outcome&) const = default;
+};
+Outcome quick(const std::vector<uint8_t>& bytes) {
+  try {
+    return {GameDataToNrbf(*GameDataFromNrbf(bytes)), {}};
+  } catch (const eng::nrbf::Error& e) {
+    return {{}, e.what()};
+  }
+}
+Outcome general(const std::vector<uint8_t>& bytes) {
+  try {
+    return {GameDataToNrbf(*GameDataFromGraph(eng::nrbf::read(bytes))), {}};
+  } catch (const eng::nrbf::Error& e) {
+    return {{}, e.what()};
+  }
+}
+}  // namespace
+
+TEST(SaveReader, AgreesWithTheGeneralReaderOnEveryChangeOfARealFile) {
+  for (const char* fixture : {"mono_full.gd", "mono_new.gd", "mono_other.gd"}) {
+    SCOPED_TRACE(fixture);
+    const auto file = test::readBytes(test::nrbfFixture(fixture));
+    EXPECT_EQ(quick(file), general(file));
+    int refused = 0;
+    for (size_t cut = 0; cut < file.size(); cut += 7) {
+      const std::vector<uint8_t> shorter(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+      const Outcome q = quick(shorter);
+      ASSERT_EQ(q, general(shorter)) << "cut at " << cut;
+      refused += !q.error.empty();
+    }
+    EXPECT_GT(refused, 0);
+    for (size_t at = 0; at < file.size(); ++at) {
+      for (uint8_t change : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xff}}) {
+        auto changed = file;
+        changed[at] = static_cast<uint8_t>(changed[at] ^ change);
+        ASSERT_EQ(quick(changed), general(changed)) << "byte " << at << " ^ " << int{change};
+      }
+    }
   }
 }
