@@ -609,12 +609,9 @@ class StreamWriter {
   void i32(int32_t v) { little(static_cast<uint32_t>(v), 4); }
   void text(std::string_view s) {
     if (s.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw Error("a text too long to store");
-    auto n = static_cast<uint32_t>(s.size());
-    do {
-      uint8_t b = n & 0x7f;
-      n >>= 7;
-      u8(n ? (b | 0x80) : b);
-    } while (n);
+    uint8_t length[5];
+    const size_t n = eng::nrbf::writeTextLength(static_cast<uint32_t>(s.size()), length);
+    std::memcpy(room(n), length, n);
     if (!s.empty()) std::memcpy(room(s.size()), s.data(), s.size());
   }
 
