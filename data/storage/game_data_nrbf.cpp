@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <bit>
-#include <optional>
-#include <utility>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/io/nrbf.hpp"
 
