@@ -4,7 +4,9 @@
 // Field names, order and defaults are those of the stored forms (the save file and the cloud
 // JSON), misspellings included: they are what files already on players' devices hold. Each type
 // lists its own fields through `fields`, in declaration order, with the forms that hold them; the
-// save file and the JSON form are written from these lists.
+// save file and the JSON form are written from these lists. The binary form lists a class's own
+// fields before its base's; the JSON form lists the base's first, through `jsonFields` where a
+// record has a base.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -154,6 +156,11 @@ struct RemoteConfig : AdsConfig {
     ownFields(v, s);
     AdsConfig::ownFields(v, s);
   }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    AdsConfig::ownFields(v, s);
+    ownFields(v, s);
+  }
 };
 
 struct GameConfig : RemoteConfig {
@@ -168,6 +175,16 @@ struct GameConfig : RemoteConfig {
 
   template <class V, class S>
   static void fields(V& v, S& s) {
+    ownFields(v, s);
+    RemoteConfig::fields(v, s);
+  }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    RemoteConfig::jsonFields(v, s);
+    ownFields(v, s);
+  }
+  template <class V, class S>
+  static void ownFields(V& v, S& s) {
     v("rebornType", s.rebornType, kBoth);
     v("rebornBy", s.rebornBy, kBoth);
     v("suggestUpdateVersion", s.suggestUpdateVersion, kBoth);
@@ -175,7 +192,6 @@ struct GameConfig : RemoteConfig {
     v("notiLocalHappyTime", s.notiLocalHappyTime, kBoth);
     v("liveAtReborn", s.liveAtReborn, kBoth);
     v("liveAtStart", s.liveAtStart, kBoth);
-    RemoteConfig::fields(v, s);
   }
 };
 
@@ -258,8 +274,9 @@ class UserData : public UserAnalysic {
   void setTotalCoin(int value);
   int totalDiamond() const { return diamond; }
   void setTotalDiamond(int value);
-  // A stored 0 means "not summed yet": the stage catalogue's star sum answers instead.
-  int totalStar() const;
+  // A stored 0 means "not summed yet": the stage catalogue's star sum is stored (without booking
+  // it as earned) and answered, so the next set books only the change from that sum.
+  int totalStar();
   void setTotalStar(int value);
   int totalStageUnlocked() const;
 
@@ -276,6 +293,18 @@ class UserData : public UserAnalysic {
 
   template <class V, class S>
   static void fields(V& v, S& s) {
+    ownFields(v, s);
+    UserAnalysic::ownFields(v, s);
+    UserBase::ownFields(v, s);
+  }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    UserBase::ownFields(v, s);
+    UserAnalysic::ownFields(v, s);
+    ownFields(v, s);
+  }
+  template <class V, class S>
+  static void ownFields(V& v, S& s) {
     v("live", s.live, kBoth);
     v("liveCountDown", s.liveCountDown, kBoth);
     v("latencyUser", s.latencyUser, kBoth);
@@ -291,8 +320,6 @@ class UserData : public UserAnalysic {
     v("star", s.star, kBoth);
     v("totalStarEarn", s.totalStarEarn, kBoth);
     v("totalStarSpend", s.totalStarSpend, kBoth);
-    UserAnalysic::ownFields(v, s);
-    UserBase::ownFields(v, s);
   }
 
  private:
@@ -345,6 +372,8 @@ struct ItemData : ItemSave {
   ItemData() = default;
   ItemData(int index, Text id, Text name, Text description, bool isSelected, bool isUnlocked, bool isSuggestion,
            int unlockPrice, UnlockType unlockType, Rarity rarity);
+  // Whether the player's totals meet the price (the item texts' affordability test).
+  bool isCanUnlock() const;
 
   template <class V, class S>
   static void ownFields(V& v, S& s) {
@@ -356,6 +385,11 @@ struct ItemData : ItemSave {
   static void fields(V& v, S& s) {
     ownFields(v, s);
     ItemSave::ownFields(v, s);
+  }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    ItemSave::ownFields(v, s);
+    ownFields(v, s);
   }
 };
 
@@ -393,6 +427,16 @@ struct StageData : ItemData {
 
   template <class V, class S>
   static void fields(V& v, S& s) {
+    ownFields(v, s);
+    ItemData::fields(v, s);
+  }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    ItemData::jsonFields(v, s);
+    ownFields(v, s);
+  }
+  template <class V, class S>
+  static void ownFields(V& v, S& s) {
     v("totalPlay", s.totalPlay, kBoth);
     v("star", s.star, kBoth);
     v("process", s.process, kBoth);
@@ -409,7 +453,6 @@ struct StageData : ItemData {
     v("unlockBy", s.unlockBy, kBoth);
     v("midiType", s.midiType, kBoth);
     v("trackDatas", s.trackDatas, kBoth);
-    ItemData::fields(v, s);
   }
 };
 
@@ -433,12 +476,21 @@ struct WeaponData : ItemData {
   int32_t rewardValue = 1;
 };
 
+// A fruit template: makes the fruit object a skin shows. Every fruit made from it reports the
+// template's `fruitId`; skins that name the same template share it.
+struct FruitTemplate {
+  using Make = std::function<eng::GameObject&(eng::Scene&, eng::Transform*, const Text& fruitId)>;
+  Text fruitId;
+  Make make;
+
+  eng::GameObject& Instantiate(eng::Scene& scene, eng::Transform* parent) const { return make(scene, parent, fruitId); }
+};
+
 struct SkinData : ItemData {
   std::shared_ptr<eng::Sprite> mainSprite;
   std::string mainSpriteName;
   std::string fruitScriptName;  // which fruit template the catalogue names
-  // Makes the fruit object this skin shows; set when the scene is assembled.
-  std::function<eng::GameObject&(eng::Scene&, eng::Transform*)> fruitScript;
+  std::shared_ptr<FruitTemplate> fruitScript;  // set when the scene is assembled
 };
 
 struct CocktailData : ItemData {

@@ -3,14 +3,17 @@
 #include <map>
 #include <memory>
 
+#include "app/hooks_wiring.hpp"
+#include "app/scene/kit_scene.hpp"
 #include "app/scene/play_hud.hpp"
+#include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
 #include "app/scene/self_play.hpp"
 #include "audio/music_manager.hpp"
 #include "audio/sound_manager.hpp"
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
-#include "data/hooks.hpp"
+#include "data/storage/www_helper.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/gui/widgets.hpp"
@@ -18,9 +21,7 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/game_statistics.hpp"
-#include "gameplay/gameplay_hooks.hpp"
 #include "gameplay/quality_manager.hpp"
-#include "services/analytics_manager.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/text_effects.hpp"
 #include "data/util/localization.hpp"
@@ -28,52 +29,29 @@
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/layout_group.hpp"
+#include "gameplay/feedback_manager.hpp"
+#include "ui/popup_mes.hpp"
+#include "ui/ui_themes.hpp"
+#include "ui/ui_widgets.hpp"
 #include "ui/ui_toast.hpp"
+#include "services/android/plugin_helper.hpp"
+#include "services/local_notifier.hpp"
+#include "services/notifi_helper.hpp"
 
 using namespace eng;
 
 namespace app {
 
 namespace {
-GameObject& uiChild(Scene& s, const char* name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
-  auto& go = createUI(s, name, &parent);
-  auto& rt = rectOf(go);
-  rt.setAnchors(anchorMin, anchorMax);
-  rt.anchoredPosition = pos;
-  rt.sizeDelta = size;
-  return go;
-}
-
-eng::Text& label(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color c,
-            bool bold = false) {
-  auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
-  auto& t = go.addComponent<eng::Text>();
-  t.fontSize = fontSize;
-  t.color = c;
-  t.bold = bold;
-  return t;
-}
-
-// A nine-sliced panel or button image from the art, tinted.
-UIImage& slicedImage(GameObject& go, const art::GameArt& art, const char* sprite, Color tint = Color::white()) {
-  auto& img = go.addComponent<UIImage>();
-  img.sprite = art.sprite(sprite);
-  img.type = UIImage::Type::Sliced;
-  img.color = tint;
-  return img;
-}
-
-// The art is drawn once per process; scenes built later share it.
-const art::GameArt& sharedArt() {
-  static std::unique_ptr<art::GameArt> art = std::make_unique<art::GameArt>();
-  return *art;
-}
 
 struct Settings {
   UIToggle* music = nullptr;
   Toggle* soundToggle = nullptr;
   UISlider* latency = nullptr;
   UISlider* graphics = nullptr;
+  Button* signIn = nullptr;
+  eng::Text* signInCaption = nullptr;
+  eng::Text* cloudStatus = nullptr;
 };
 
 // The settings: a gear that opens a panel of switches and sliders, each kept in the preferences
@@ -85,7 +63,7 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   auto& gearLabel = label(s, "Label", gear.transform(), {0.5f, 0.5f}, {}, {110, 110}, 56, Color::white(), true);
   gearLabel.text = "≡";
   auto& gearButton = gear.addComponent<Button>();
-  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {860, 900});
+  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {860, 1200});
   slicedImage(panel, art, "ui/panel");
   label(s, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {700, 100}, 64, Color::rgba8(120, 40, 40), true).text = "Settings";
   float y = -220;
@@ -141,6 +119,15 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   });
   out.latency = sliderRow("LatencySlider", "Latency", 0, 0.5f, false);
   out.graphics = sliderRow("GraphicSlider", "Graphics", 0, 3, true);
+  // The game service: its button signs in (and back up) or out; its line says where things stand.
+  label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = "Cloud save";
+  auto& signIn = uiChild(s, "SignInButton", panel.transform(), {1, 1}, {1, 1}, {-200, y}, {220, 90});
+  auto& signInImg = slicedImage(signIn, art, "ui/button", Color::rgba8(80, 150, 230));
+  out.signInCaption = &label(s, "Label", signIn.transform(), {0.5f, 0.5f}, {}, {220, 90}, 36, Color::white(), true);
+  out.signIn = &signIn.addComponent<Button>();
+  out.signIn->targetGraphic = &signInImg;
+  out.cloudStatus = &label(s, "CloudStatus", panel.transform(), {0.5f, 1}, {0, y - 85}, {800, 60}, 28, Color::rgba8(120, 90, 80));
+  out.cloudStatus->wrap = false;
   auto& close = uiChild(s, "Close", panel.transform(), {0.5f, 0}, {0.5f, 0}, {0, 90}, {320, 110});
   slicedImage(close, art, "ui/button", Color::rgba8(255, 150, 80));
   label(s, "Label", close.transform(), {0.5f, 0.5f}, {}, {320, 110}, 48, Color::white(), true).text = "OK";
@@ -194,19 +181,10 @@ void buildToast(Scene& s, Transform& root, const art::GameArt& art) {
     t.soundError = "sfx_error";
   });
 }
-
-// The later subsystems' halves of the hooks, until their own scenes exist.
-void wireServices() {
-  ControlHooks::LogEvent = [](const std::string& e) { AnalyticsManager::LogEvent(e); };
-  GameplayHooks::LogState = [](GameState s) { AnalyticsManager::LogState(s); };
-  GameplayHooks::LevelStart = [] { AnalyticsManager::LevelStart(); };
-  GameplayHooks::LevelComplete = [] { AnalyticsManager::LevelComplete(); };
-  GameplayHooks::LogLevelUp = [](int l) { AnalyticsManager::LogLevelUp(l); };
-  DataHooks::IsBusy = [] { return GameStateManager::isBusy; };
-}
 }  // namespace
 
 void resetStatics() {
+  resetHooks();
   GameStateManager::ResetStatics();
   GameStatistics::ResetStatics();
   DataManager::ResetStatics();
@@ -218,18 +196,52 @@ void resetStatics() {
   QualityManager::ResetStatics();
   UIManager::ResetStatics();
   UIToast::ResetStatics();
+  PopupMes::ResetStatics();
+  GPGSManager::ResetStatics();
+  NotifiHelper::ResetStatics();
+  PluginHelper::ResetStatics();
+  WWWHelper::ResetStatics();
+  UIAccentColorManager::ResetStatics();
+  UIBackgroundColor::ResetStatics();
+  UIBackgroundSprite::ResetStatics();
+  FeedbackManager::ResetStatics();
+  LineRectScript::ratio = 0;
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
 }
 
+namespace {
+// The desktop's notifier, and the records the game schedules on pause and quit.
+void placeNotifications(Scene& s) {
+  s.create("LocalNotifier").addComponent<LocalNotifier>();
+  s.create("NotifiHelper").addComponentWith<NotifiHelper>([](NotifiHelper& n) {
+    auto at = [](NotifiId id, int hour, int minute, const char* title, const char* message) {
+      NotiData d;
+      d.id = id;
+      d.hour = hour;
+      d.minute = minute;
+      d.title = title;
+      d.message = message;
+      return d;
+    };
+    n.notiList = {at(NotifiId::HappyTimeEvening, 20, 30, "🍹 Happy hour!", "Your blender is waiting for fresh fruit."),
+                  at(NotifiId::RemiderOne, 12, 0, "🍉 Fresh fruit today", "New shapes are spinning. Slice them!"),
+                  at(NotifiId::RemiderTwo, 12, 0, "🍋 Missed you!", "A free gift is ready in the kitchen."),
+                  at(NotifiId::RemiderThree, 12, 0, "🍓 Still hungry?", "Come back and mix a perfect cocktail.")};
+  });
+  s.create("PickerHelper").addComponent<PickerHelper>();
+}
+}  // namespace
+
 void buildScene(Engine& engine, const SceneOptions& options) {
   Scene& s = engine.scene();
-  wireServices();
+  wireHooks();
   const art::GameArt& art = sharedArt();
 
   s.create("GameStateManager").addComponent<GameStateManager>();
-  s.create("GPGSManager").addComponent<GPGSManager>();
+  placeNotifications(s);
+  s.create("WWWHelper").addComponent<WWWHelper>();
 
   // Interface root and canvas.
   auto& canvasGo = createUI(s, "Canvas", nullptr);
@@ -239,6 +251,11 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   canvasGo.addComponent<UIManager>();
   s.create("LocalizedManager").addComponent<LocalizedManager>();
   Settings settings = buildSettings(s, root, art);
+  s.create("GPGSManager").addComponentWith<GPGSManager>([&](GPGSManager& g) {
+    g.status = settings.cloudStatus;
+    g.signInButton = settings.signIn;
+    g.signInButtonContent = settings.signInCaption;
+  });
 
   // Audio: the music source with its beat detector, and the effects.
   auto& musicGo = s.create("MusicManager");
@@ -369,6 +386,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   auto& sendGo = uiChild(s, "SendLog", debugToggleGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 0}, {100, 100});
   sendGo.addComponent<UIImage>().color = Color::rgba8(200, 120, 40);
   auto& sendLog = sendGo.addComponent<Button>();
+  buildFpsDisplay(s, debugToggleGo.transform());
   // Tapping the level label a few times turns the debug switch on.
   auto& hidden = level.gameObject().addComponent<Button>();
   level.raycastTarget = true;
@@ -380,12 +398,8 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  buildPopupMes(s, root, art);
   buildToast(s, root, art);
-  DebugMode::ShowLoadingToast = [](const std::string& m, float t) { UIToast::ShowLoading(m, t); };
-  DebugMode::Share = [](const std::string& title, const std::string& subject, const std::string& msg,
-                        const std::string& path, const std::string& type, const std::string& link) {
-    UIManager::Share(title, subject, msg, path, type, link);
-  };
 }
 
 }  // namespace app

@@ -45,6 +45,20 @@ class Graphic : public Component {
   bool groupsInteractable() const;
 };
 
+// One vertex of a graphic's mesh as a mesh effect sees it: the position in the graphic's own rect
+// space and the colour before canvas groups and tints apply.
+struct UIVertex {
+  Vec2 position;
+  Color color;
+};
+
+// A component on a graphic's object that rewrites the graphic's vertices each time its mesh is
+// built, while the component is active and enabled (images only; texts draw as they are).
+struct IMeshModifier {
+  virtual void ModifyMesh(std::vector<UIVertex>& verts) = 0;
+  virtual ~IMeshModifier() = default;
+};
+
 struct PointerEventData {
   Vec2 position;       // screen pixels, origin bottom-left
   Vec2 pressPosition;
@@ -61,7 +75,14 @@ struct IPointerClickHandler { virtual void onPointerClick(PointerEventData&) = 0
 struct IBeginDragHandler { virtual void onBeginDrag(PointerEventData&) = 0; virtual ~IBeginDragHandler() = default; };
 struct IDragHandler { virtual void onDrag(PointerEventData&) = 0; virtual ~IDragHandler() = default; };
 struct IEndDragHandler { virtual void onEndDrag(PointerEventData&) = 0; virtual ~IEndDragHandler() = default; };
+// Told at pointer-down that a drag may follow, whatever takes the press (a scroll view stops gliding).
+struct IInitializePotentialDragHandler {
+  virtual void onInitializePotentialDrag(PointerEventData&) = 0;
+  virtual ~IInitializePotentialDragHandler() = default;
+};
 
+// Press, up and click go to the nearest handler; the drag events go to every handler on the
+// drag target's object, so a scroll view and a carousel beside it hear the same drag.
 class EventSystem {
  public:
   static constexpr float kDragThreshold = 10;  // pixels

@@ -19,72 +19,11 @@ using WStatus = WWWHelper::Status;
 
 namespace {
 
-struct Host : eng::Component {};
-
 struct Record {
   std::string name;
   int level = 0;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Record, name, level)
-
-// Every report a loader made.
-template <class T>
-struct Calls {
-  int count = 0;
-  int status = 0;
-  std::shared_ptr<T> value;
-  loaders::Result<T> callback() {
-    return [this](int s, std::shared_ptr<T> v) {
-      ++count;
-      status = s;
-      value = std::move(v);
-    };
-  }
-};
-
-int code(FileStatus s) { return static_cast<int>(s); }
-int code(WStatus s) { return static_cast<int>(s); }
-
-class Loaders : public ::testing::Test {
- protected:
-  void SetUp() override {
-    eng::Resources::setRoot(resources.path);
-    host = &h.scene().create("loader").addComponent<Host>();
-  }
-  void TearDown() override {
-    eng::Resources::setRoot({});
-    FileExtendLoaders::ResetStatics();
-    WWWHelper::ResetStatics();
-    eng::http::overrideReachability(std::nullopt);
-  }
-
-  // Runs frames until the condition holds, then a few more, so that a second report would show.
-  bool runUntil(const std::function<bool()>& done, double seconds = 5) {
-    bool ok = waitUntil([&] { h.frames(1); }, done, seconds);
-    h.frames(5);
-    return ok;
-  }
-  template <class T>
-  bool runOnce(eng::Task task, Calls<T>& calls, double seconds = 5) {
-    host->startTask(std::move(task));
-    bool ok = runUntil([&] { return calls.count > 0; }, seconds);
-    EXPECT_EQ(calls.count, 1) << "a loader reports exactly once";
-    return ok;
-  }
-  // Index of the first line holding the fragment at that level, or -1.
-  int lineOf(std::string_view fragment, eng::LogLevel level) {
-    auto lines = log.lines();
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].level == level && lines[i].text.find(fragment) != std::string::npos) return static_cast<int>(i);
-    return -1;
-  }
-
-  test::Harness h;
-  test::HttpServer server;
-  test::TempDir resources{"resources"};
-  eng::LogCapture log;
-  Host* host = nullptr;
-};
 
 }  // namespace
 
@@ -384,9 +323,9 @@ TEST_F(Loaders, LocalFileReadsReportTheirStatus) {
   writeFile(dir / "a.png", pngBytes(2, 2));
   writeFile(dir / "a.wav", wavBytes(100));
   std::vector<std::string> analytics;
-  WWWHelper::LogDownload = [&](const std::string& a, const std::string& u, const std::string& e) {
+  DataHooks::LogDownload.fill([&](const std::string& a, const std::string& u, const std::string& e) {
     analytics.push_back(a + "|" + u + "|" + e);
-  };
+  });
 
   Calls<Bytes> bytes;
   runOnce(WWWHelper::DoLoadFile<Bytes>(bytes.callback(), (dir / "a.bytes").string(), false, 5), bytes);
@@ -430,7 +369,7 @@ TEST_F(Loaders, UnusableLocalFilesReport407AndAreDeletedOnlyWhenAsked) {
     SCOPED_TRACE(std::string(c.file) + (c.deleteIfError ? " delete" : " keep"));
     log.clear();
     std::vector<std::string> analytics;
-    WWWHelper::LogDownload = [&](const std::string&, const std::string&, const std::string& e) { analytics.push_back(e); };
+    DataHooks::LogDownload.fill([&](const std::string&, const std::string&, const std::string& e) { analytics.push_back(e); });
     auto path = h.dataDir() / c.file;
     writeFile(path, c.content);
     int status = 0, count = 0;
