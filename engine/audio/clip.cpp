@@ -134,7 +134,7 @@ std::shared_ptr<AudioClip> AudioClip::decode(std::span<const uint8_t> bytes, std
   Samples samples;
   if (hasMagic(bytes, 0, "RIFF") && hasMagic(bytes, 8, "WAVE")) {
     samples = decodeWav(bytes, name);
-  } else if (hasMagic(bytes, 0, "OggS") && type == AudioLoadType::Streaming) {
+  } else if (hasMagic(bytes, 0, "OggS") && type != AudioLoadType::DecompressOnLoad) {
     // Opened once here so a bad file fails at load, as a decoded one would, and the length is known.
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->name_ = std::move(name);
@@ -146,6 +146,7 @@ std::shared_ptr<AudioClip> AudioClip::decode(std::span<const uint8_t> bytes, std
       return nullptr;
     }
     clip->frames_ = stream->frames();
+    clip->pending_ = type == AudioLoadType::DecompressOnUse;
     return clip;
   } else if (hasMagic(bytes, 0, "OggS")) {
     samples = decodeOgg(bytes, name);
@@ -164,7 +165,20 @@ void AudioClip::unloadAudioData() {
   data_.clear();
   data_.shrink_to_fit();
   compressed_.reset();
+  pending_ = false;
   loaded_ = false;
+}
+
+void AudioClip::decodeNow() const {
+  pending_ = false;
+  const auto bytes = std::move(compressed_);
+  compressed_.reset();
+  if (!bytes) return;
+  if (auto samples = decodeOgg(*bytes, name_)) {
+    data_ = std::move(*samples);
+    // The decoder's count, should it differ from the length the stream declared.
+    frames_ = static_cast<int64_t>(data_.size() / 2);
+  }
 }
 
 std::unique_ptr<ClipStream> AudioClip::openStream() const {

@@ -26,13 +26,14 @@ std::shared_ptr<AudioClip> loadAudioClip(std::string_view path, AudioLoadType ty
   return AudioClip::decode(*bytes, baseName(path), type);
 }
 
-std::vector<std::shared_ptr<AudioClip>> loadAllAudioClips(std::string_view folder) {
-  // Decoding is most of a game's start-up wait for its effects: the clips decode side by side.
+std::vector<std::shared_ptr<AudioClip>> loadAllAudioClips(std::string_view folder, AudioLoadType type) {
+  // Decoding (or for clips decoded on use, opening) is most of loading a folder of effects: the
+  // clips load side by side.
   const std::vector<std::string> paths = Resources::listFolder(folder);
   std::vector<std::shared_ptr<AudioClip>> clips(paths.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i = next++; i < paths.size(); i = next++) clips[i] = loadAudioClip(paths[i]);
+    for (size_t i = next++; i < paths.size(); i = next++) clips[i] = loadAudioClip(paths[i], type);
   };
   const size_t threads = std::min<size_t>(paths.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::vector<std::thread> pool;
