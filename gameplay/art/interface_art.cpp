@@ -194,9 +194,9 @@ Drawn dot() {
 }  // namespace
 
 void addInterfaceJobs(std::vector<Job>& jobs) {
-  jobs.push_back([] { return std::vector<Drawn>{background()}; });
-  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock(), ring(), dot()}; });
-  jobs.push_back([] { return std::vector<Drawn>{splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()}; });
+  jobs.push_back([] { return batch(background()); });
+  jobs.push_back([] { return batch(panel(), button(), coin(), star(), lock(), ring(), dot()); });
+  jobs.push_back([] { return batch(splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()); });
 }
 
 }  // namespace art::detail
