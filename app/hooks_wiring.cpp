@@ -11,6 +11,7 @@
 #include "gameplay/quality_manager.hpp"
 #include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
+#include "screens/ui_game_over.hpp"
 #include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/notifi_helper.hpp"
@@ -95,6 +96,17 @@ void wireHooks() {
   ScreenHooks::ShowVideoReward.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
     AdsManager::ShowVideoReward(std::move(callback), placementName, itemId);
   });
+  ScreenHooks::AdSetStatus.fill([](AdType type, AdEvent event, const std::string& placementName, const std::string& itemId) {
+    AdsManager::SetStatus(type, event, placementName, itemId);
+  });
+  // The result screen names no leaderboard: the game service's own setting says which.
+  ScreenHooks::LeaderBoardSet.fill([](const std::string& id, long long score) {
+    GPGSManager* g = GPGSManager::instance();
+    GPGSManager::LeaderBoardSet(id.empty() && g ? g->defaultLeaderBoard : id, score, false);
+  });
+  ScreenHooks::ShowResult.fill([](GameState state) {
+    if (UIGameOver* screen = UIGameOver::instance) screen->Show(state);
+  });
 }
 
 void resetHooks() {
@@ -143,6 +155,9 @@ void resetHooks() {
   ScreenHooks::ShowResult.clear();
   ScreenHooks::ShowInterstitial.clear();
   ScreenHooks::ShowVideoReward.clear();
+  ScreenHooks::AdSetStatus.clear();
+  ScreenHooks::LeaderBoardSet.clear();
+  ScreenHooks::ShowWeaponGallery.clear();
 }
 
 }  // namespace app

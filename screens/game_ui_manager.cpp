@@ -13,6 +13,7 @@
 #include "engine/runtime/engine.hpp"
 #include "gameplay/camera_color.hpp"
 #include "gameplay/game_state_manager.hpp"
+#include "screens/ui_game_over.hpp"
 #include "screens/ui_in_game.hpp"
 #include "ui/popup_mes.hpp"
 #include "ui/ui_manager.hpp"
@@ -215,10 +216,19 @@ void GameUIManager::StateManager_OnStateChanged(GameState current, GameState) {
   }
 }
 
+// The result screen behind gameOverScreen, when the scene has one.
+UIGameOver* GameUIManager::resultScreen() const {
+  UIGameOver* r = UIGameOver::instance;
+  return r && gameOverScreen && r->anim.get() == gameOverScreen.get() ? r : nullptr;
+}
+
 void GameUIManager::GameIdle() {
   if (mainScreen) mainScreen->Show();
   if (inGameScreen) inGameScreen->Hide();
-  if (gameOverScreen) gameOverScreen->Hide();
+  if (UIGameOver* r = resultScreen())
+    r->Hide(nullptr);
+  else if (gameOverScreen)
+    gameOverScreen->Hide();
 }
 
 void GameUIManager::InitGame() {
@@ -288,7 +298,10 @@ void GameUIManager::CheckBackKey() {
     if (mainScreen) mainScreen->Show();
     return;
   }
-  if (shown(gameOverScreen.get())) {
+  // The result screen counts as shown only once its result is up: during the continue countdown
+  // the back key only shortens the count.
+  UIGameOver* result = resultScreen();
+  if (result ? result->Status == UIAnimStatus::IsShow : shown(gameOverScreen.get())) {
     if (state == GameState::GameOver)
       GameStateManager::Idle(false);
     else

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/noti_data.hpp"
+#include "data/records.hpp"
 #include "data/util/enum_extend.hpp"
 #include "engine/core/hook.hpp"
 #include "engine/core/log.hpp"
@@ -104,4 +105,10 @@ struct ScreenHooks {
 
   static inline eng::Hook<ShowAd> ShowInterstitial{NoAds};  // ad service; empty: answers NotAvailable at once
   static inline eng::Hook<ShowAd> ShowVideoReward{NoAds};   // ad service; empty: answers NotAvailable at once
+  static inline eng::Hook<void(AdType, AdEvent, const std::string& placementName, const std::string& itemId)>
+      AdSetStatus{};  // ad service's status report (an offer put up); empty: nothing is reported
+
+  // ---- the result screen's neighbours ----
+  static inline eng::Hook<void(const std::string& leaderboardId, long long score)> LeaderBoardSet{};  // game service ("" id: its own leaderboard); empty: nothing is reported
+  static inline eng::Hook<void(std::shared_ptr<WeaponData> weapon)> ShowWeaponGallery{};  // weapon gallery on that weapon; empty: nothing opens
 };

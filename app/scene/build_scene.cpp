@@ -6,9 +6,9 @@
 #include "app/hooks_wiring.hpp"
 #include "app/scene/ads_scene.hpp"
 #include "app/scene/kit_scene.hpp"
-#include "app/scene/play_hud.hpp"
 #include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
+#include "app/scene/result_scene.hpp"
 #include "app/scene/self_play.hpp"
 #include "app/scene/shell_scene.hpp"
 #include "audio/music_manager.hpp"
@@ -47,6 +47,8 @@
 #include "screens/game_ui_manager.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_load_game.hpp"
+#include "screens/popup_rating.hpp"
+#include "screens/ui_game_over.hpp"
 #include "screens/ui_main_screen.hpp"
 
 using namespace eng;
@@ -207,7 +209,6 @@ void resetStatics() {
   QualityManager::ResetStatics();
   UIManager::ResetStatics();
   UIToast::ResetStatics();
-  resetAdsStatics();
   PopupMes::ResetStatics();
   GPGSManager::ResetStatics();
   NotifiHelper::ResetStatics();
@@ -226,6 +227,9 @@ void resetStatics() {
   UIHeart::ResetStatics();
   UILoadGame::ResetStatics();
   UIMainScreen::ResetStatics();
+  UIGameOver::ResetStatics();
+  PopupRating::ResetStatics();
+  resetAdsStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -303,8 +307,8 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   panel.addComponent<TouchPanelEventScript>();
 
   // The shell: splash, main screen, HUD and the small views, over the playfield's touch surface.
-  const Color ink = Color::rgba8(120, 40, 40);
-  buildShell(s, root, art);
+  GameUIManager& shell = buildShell(s, root, art);
+  shell.gameOverScreen = buildResultScreen(s, root, art).anim;
   auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
   auto& coinImage = coinIcon.addComponent<UIImage>();
   coinImage.sprite = art.sprite("coin");
@@ -314,7 +318,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   coins.text = "0";
   auto& coinNumber = coins.gameObject().addComponent<UITextNumber>();
   coinNumber.uiText = &coins;
-  eng::Text& message = label(s, "Message", root, {0.5f, 0.5f}, {0, -80}, {1000, 200}, 60, ink, true);
 
   // Coins fly to a point in the world behind the counter.
   auto& coinTarget = s.create("CoinTarget");
@@ -361,10 +364,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     g.scoreColor = Color::rgba8(255, 255, 255);
     g.coinColor = Color::rgba8(255, 214, 64);
   });
-  s.create("PlayHud").addComponentWith<PlayHud>([&](PlayHud& h) {
-    h.message = &message;
-    h.autoplay = options.autoplay;
-  });
   s.create("SelfPlay").addComponentWith<SelfPlay>([&](SelfPlay& p) {
     p.autoplay = options.autoplay;
     p.missChance = options.missChance;
@@ -408,17 +407,16 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  int popupsFrom = root.childCount();
+  buildPopupRating(s, root, art);
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
   buildAds(s, root, art, options);
-  // The coins-for-video offer is the main screen's: it slides with it, under the dialogs and the
-  // splash, below the PLAY button.
-  if (Transform* offer = root.find("CoinVideoOffer"); offer && offer->isRectTransform() && UIMainScreen::instance()) {
-    auto* rt = static_cast<RectTransform*>(offer);
-    rt->setParent(&UIMainScreen::instance()->transform(), false);
-    rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->anchoredPosition = {0, -110};
-    rt->sizeDelta = {320, 90};
+  // The coins-for-a-video button is part of the screens: popups and toasts cover it.
+  if (Transform* offer = root.find("CoinVideoOffer")) {
+    offer->setSiblingIndex(popupsFrom);
+    // The splash covers it too while the game starts.
+    if (Transform* splash = root.find("SplashScreen")) splash->setSiblingIndex(offer->siblingIndex());
   }
 }
 

@@ -63,7 +63,12 @@ const Slot kSlots[] = {
     {"ScreenHooks::GiftHide", [] { return ScreenHooks::GiftHide.filled(); }, false},
     {"ScreenHooks::GiftShow", [] { return ScreenHooks::GiftShow.filled(); }, false},
     {"ScreenHooks::GiftSetHourly", [] { return ScreenHooks::GiftSetHourly.filled(); }, false},
-    {"ScreenHooks::ShowResult", [] { return ScreenHooks::ShowResult.filled(); }, false},
+    {"ScreenHooks::ShowResult", [] { return ScreenHooks::ShowResult.filled(); }, true},
+    {"ScreenHooks::ShowInterstitial", [] { return ScreenHooks::ShowInterstitial.filled(); }, true},
+    {"ScreenHooks::ShowVideoReward", [] { return ScreenHooks::ShowVideoReward.filled(); }, true},
+    {"ScreenHooks::AdSetStatus", [] { return ScreenHooks::AdSetStatus.filled(); }, true},
+    {"ScreenHooks::LeaderBoardSet", [] { return ScreenHooks::LeaderBoardSet.filled(); }, true},
+    {"ScreenHooks::ShowWeaponGallery", [] { return ScreenHooks::ShowWeaponGallery.filled(); }, false},
 };
 
 }  // namespace
