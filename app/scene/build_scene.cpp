@@ -13,6 +13,7 @@
 #include "audio/sound_manager.hpp"
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
+#include "data/storage/www_helper.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/gui/widgets.hpp"
@@ -204,6 +205,7 @@ void resetStatics() {
   UIBackgroundSprite::ResetStatics();
   FeedbackManager::ResetStatics();
   LineRectScript::ratio = 0;
+  WWWHelper::ResetStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -239,6 +241,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
 
   s.create("GameStateManager").addComponent<GameStateManager>();
   placeNotifications(s);
+  s.create("WWWHelper").addComponent<WWWHelper>();
 
   // Interface root and canvas.
   auto& canvasGo = createUI(s, "Canvas", nullptr);
