@@ -9,6 +9,7 @@
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/gameplay_hooks.hpp"
 #include "gameplay/quality_manager.hpp"
+#include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/android/plugin_helper.hpp"
@@ -61,6 +62,26 @@ void wireHooks() {
   GameplayHooks::AchievementIncrement.fill([](const std::string& id, int steps, bool requireSignIn) {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
+
+  // Screen views and the shell's events go to the analytics journal; the remote service, the
+  // game service's silent sign-in, attribution and the gift popup keep their empty forms.
+  UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
+    AnalyticsManager::LogEvent("screen_view", AnalyticsData{{"screen_name", screen}, {"screen_class", screenClass}});
+  });
+  ScreenHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
+  ScreenHooks::LogOpen.fill([](const std::string& from) {
+    AnalyticsData d{{"from", from}};
+    AnalyticsManager::LogEvent("open", d);
+    AnalyticsManager::LogEvent("open_" + from, d);
+  });
+  ScreenHooks::LogLoadGame.fill([](int seconds) {
+    AnalyticsManager::LogEvent("Loadgame", AnalyticsData{{"is_first_time", static_cast<long long>(DataManager::IsFirstTime)},
+                                                         {"in_seconds", static_cast<long long>(seconds)}});
+  });
+  // The desktop posts no notifications, so there are never records to read back.
+  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool, bool, bool) {
+    if (onRead) onRead(std::nullopt);
+  });
 }
 
 void resetHooks() {
@@ -87,6 +108,26 @@ void resetHooks() {
   GameplayHooks::LevelComplete.clear();
   GameplayHooks::LogLevelUp.clear();
   GameplayHooks::AchievementIncrement.clear();
+
+  ScreenHooks::SignInSilently.clear();
+  ScreenHooks::RemoteSetDefaults.clear();
+  ScreenHooks::RemoteCheckStatus.clear();
+  ScreenHooks::RemoteFetch.clear();
+  ScreenHooks::RemoteGetValueString.clear();
+  ScreenHooks::RemoteGetValueInt.clear();
+  ScreenHooks::RemoteGetValueFloat.clear();
+  ScreenHooks::LastPushMessage.clear();
+  ScreenHooks::LogEvent.clear();
+  ScreenHooks::LogOpen.clear();
+  ScreenHooks::LogLoadGame.clear();
+  ScreenHooks::LogInstallReferrer.clear();
+  ScreenHooks::CheckNotifiData.clear();
+  ScreenHooks::GiftStatus.clear();
+  ScreenHooks::GiftIsAnimation.clear();
+  ScreenHooks::GiftHide.clear();
+  ScreenHooks::GiftShow.clear();
+  ScreenHooks::GiftSetHourly.clear();
+  ScreenHooks::ShowResult.clear();
 }
 
 }  // namespace app

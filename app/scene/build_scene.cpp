@@ -9,6 +9,7 @@
 #include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
 #include "app/scene/self_play.hpp"
+#include "app/scene/shell_scene.hpp"
 #include "audio/music_manager.hpp"
 #include "audio/sound_manager.hpp"
 #include "audio/spectrum_extend.hpp"
@@ -16,8 +17,12 @@
 #include "data/storage/www_helper.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/draw/camera.hpp"
+#include "engine/draw/world_renderers.hpp"
 #include "engine/gui/widgets.hpp"
 #include "engine/runtime/engine.hpp"
+#include "data/util/colors.hpp"
+#include "gameplay/camera_color.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/game_statistics.hpp"
@@ -26,6 +31,7 @@
 #include "ui/text_effects.hpp"
 #include "data/util/localization.hpp"
 #include "ui/controls.hpp"
+#include "ui/ui_hooks.hpp"
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/layout_group.hpp"
@@ -37,6 +43,10 @@
 #include "services/android/plugin_helper.hpp"
 #include "services/local_notifier.hpp"
 #include "services/notifi_helper.hpp"
+#include "screens/game_ui_manager.hpp"
+#include "screens/ui_in_game.hpp"
+#include "screens/ui_load_game.hpp"
+#include "screens/ui_main_screen.hpp"
 
 using namespace eng;
 
@@ -206,6 +216,14 @@ void resetStatics() {
   FeedbackManager::ResetStatics();
   LineRectScript::ratio = 0;
   WWWHelper::ResetStatics();
+  UIPerfectToast::ResetStatics();
+  CameraColor::ResetStatics();
+  GameUIManager::ResetStatics();
+  UIProcess::ResetStatics();
+  UIScore::ResetStatics();
+  UIHeart::ResetStatics();
+  UILoadGame::ResetStatics();
+  UIMainScreen::ResetStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -270,27 +288,21 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   s.create("QualityManager").addComponentWith<QualityManager>([&](QualityManager& q) { q.graphicSlider = settings.graphics; });
 
   Playfield pf = buildPlayfield(engine, art);
+  // The playfield's colour theme follows the player's level; the shell sets it at start-up.
+  s.create("CameraColor").addComponentWith<CameraColor>([&](CameraColor& c) {
+    if (GameObject* cam = s.find("Main Camera")) c.targetCamera = cam->getComponent<Camera>();
+    if (GameObject* bg = s.find("Background")) c.targetSprite = bg->getComponent<SpriteRenderer>();
+    c.colorStyle = std::make_shared<Colors>(Colors::LoadDefault());
+  });
 
   // The playfield's touch surface: transparent, full screen, under the interface.
   auto& panel = uiChild(s, "TouchPanel", root, {0, 0}, {1, 1}, {}, {});
   panel.addComponent<UIImage>().color = Color::clear();
   panel.addComponent<TouchPanelEventScript>();
 
-  // The display: score, level, progress, coins, and a line of advice.
+  // The shell: splash, main screen, HUD and the small views, over the playfield's touch surface.
   const Color ink = Color::rgba8(120, 40, 40);
-  eng::Text& score = label(s, "Score", root, {0.5f, 1}, {0, -130}, {600, 150}, 120, Color::white(), true);
-  score.text = "0";
-  eng::Text& level = label(s, "Level", root, {0.5f, 1}, {0, -235}, {600, 70}, 44, ink, true);
-  auto& barBack = uiChild(s, "ProgressBack", root, {0.5f, 1}, {0.5f, 1}, {0, -295}, {520, 26});
-  barBack.addComponent<UIImage>().color = Color(1, 1, 1, 0.55f);
-  barBack.getComponent<UIImage>()->raycastTarget = false;
-  auto& barFill = uiChild(s, "ProgressFill", barBack.transform(), {0, 0}, {1, 1}, {}, {});
-  auto& fill = barFill.addComponent<UIImage>();
-  fill.color = Color::rgba8(255, 120, 60);
-  fill.type = UIImage::Type::Filled;
-  fill.fillMethod = UIImage::FillMethod::Horizontal;
-  fill.fillAmount = 0;
-  fill.raycastTarget = false;
+  buildShell(s, root, art);
   auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
   auto& coinImage = coinIcon.addComponent<UIImage>();
   coinImage.sprite = art.sprite("coin");
@@ -348,9 +360,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     g.coinColor = Color::rgba8(255, 214, 64);
   });
   s.create("PlayHud").addComponentWith<PlayHud>([&](PlayHud& h) {
-    h.score = &score;
-    h.level = &level;
-    h.progress = &fill;
     h.message = &message;
     h.autoplay = options.autoplay;
   });
@@ -365,7 +374,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   });
 
   // The settings sit above the playfield's touch surface.
-  for (const char* name : {"SettingsButton", "SettingsPanel"})
+  for (const char* name : {"SettingsButton", "SettingsPanel", "SplashScreen"})
     if (Transform* t = root.find(name)) t->setAsLastSibling();
 
   // The debug panel: the switch, the log toggle, the send button and the log text.
@@ -387,9 +396,8 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   sendGo.addComponent<UIImage>().color = Color::rgba8(200, 120, 40);
   auto& sendLog = sendGo.addComponent<Button>();
   buildFpsDisplay(s, debugToggleGo.transform());
-  // Tapping the level label a few times turns the debug switch on.
-  auto& hidden = level.gameObject().addComponent<Button>();
-  level.raycastTarget = true;
+  // Tapping the main screen's level label a few times turns the debug switch on.
+  auto& hidden = UIMainScreen::instance()->levelLabel->gameObject().addComponent<Button>();
   debugGo.addComponentWith<DebugMode>([&](DebugMode& d) {
     d.buttonDebugModeButton = &hidden;
     d.sendDebugButton = &sendLog;

@@ -68,9 +68,11 @@ TEST_F(RealScene, TheFrameRateDisplayIsSwitchedOnFromTheDebugPanel) {
   ASSERT_TRUE(found);
   GameObject* fps = &found->gameObject();
   EXPECT_FALSE(fps->activeSelf());
-  // Taps on the level label turn the debug switch on, which shows the panel's controls.
+  // Taps on the main screen's level label turn the debug switch on, which shows the panel's controls.
+  ASSERT_TRUE(h->runUntil([] { return GameStateManager::CurrentState() == GameState::Idle; }, 5));
+  h->runFor(0.5f);  // the main screen has slid in
   for (int i = 0; i <= DebugMode::kTapsToShowDebug; ++i) {
-    h->tapWindow({270, 117});
+    h->tapWindow({270, 215});
     h->frames(3);
   }
   ASSERT_TRUE(DebugMode::IsDebugMode());
