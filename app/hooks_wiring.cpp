@@ -11,6 +11,7 @@
 #include "gameplay/quality_manager.hpp"
 #include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
+#include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
@@ -82,6 +83,12 @@ void wireHooks() {
   ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool, bool, bool) {
     if (onRead) onRead(std::nullopt);
   });
+  ScreenHooks::ShowInterstitial.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    AdsManager::ShowInterstitial(std::move(callback), placementName, itemId);
+  });
+  ScreenHooks::ShowVideoReward.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    AdsManager::ShowVideoReward(std::move(callback), placementName, itemId);
+  });
 }
 
 void resetHooks() {
@@ -128,6 +135,8 @@ void resetHooks() {
   ScreenHooks::GiftShow.clear();
   ScreenHooks::GiftSetHourly.clear();
   ScreenHooks::ShowResult.clear();
+  ScreenHooks::ShowInterstitial.clear();
+  ScreenHooks::ShowVideoReward.clear();
 }
 
 }  // namespace app

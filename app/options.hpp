@@ -13,6 +13,7 @@ struct Options {
   bool help = false;
   bool autoplay = false;
   float missChance = 0;
+  std::string adsConfig;  // the simulated ad network's settings; empty: ads.json in the data folder
 };
 
 // Parses argv; nullopt with the reason in `error` for an unknown option or a bad value.

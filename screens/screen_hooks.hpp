@@ -15,7 +15,8 @@
 #include "engine/core/log.hpp"
 #include "engine/task/task.hpp"
 #include "gameplay/game_state.hpp"
-#include "screens/noti_data.hpp"
+#include "screens/ad_types.hpp"
+#include "data/noti_data.hpp"
 #include "ui/ui_animation.hpp"
 
 // The remote service's status, and the answer of each of its operations.
@@ -93,4 +94,12 @@ struct ScreenHooks {
 
   // ---- the result screen ----
   static inline eng::Hook<void(GameState state)> ShowResult{};  // result screen; empty: no result screen is shown
+
+  // ---- ads ----
+  // (callback, placement name, item id); answered at most once and not always, on the main thread.
+  using ShowAd = void(AdCallback, const std::string&, const std::string&);
+  static void NoAds(AdCallback callback, const std::string&, const std::string&) { if (callback) callback(AdEvent::NotAvailable); }
+
+  static inline eng::Hook<ShowAd> ShowInterstitial{NoAds};  // ad service; empty: answers NotAvailable at once
+  static inline eng::Hook<ShowAd> ShowVideoReward{NoAds};   // ad service; empty: answers NotAvailable at once
 };

@@ -5,6 +5,7 @@
 
 #include "app/hooks_wiring.hpp"
 #include "app/scene/kit_scene.hpp"
+#include "app/scene/ads_scene.hpp"
 #include "app/scene/play_hud.hpp"
 #include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
@@ -224,6 +225,7 @@ void resetStatics() {
   UIHeart::ResetStatics();
   UILoadGame::ResetStatics();
   UIMainScreen::ResetStatics();
+  resetAdsStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -408,6 +410,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   });
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
+  buildAds(s, root, art, options);
 }
 
 }  // namespace app

@@ -64,6 +64,8 @@ const Slot kSlots[] = {
     {"ScreenHooks::GiftShow", [] { return ScreenHooks::GiftShow.filled(); }, false},
     {"ScreenHooks::GiftSetHourly", [] { return ScreenHooks::GiftSetHourly.filled(); }, false},
     {"ScreenHooks::ShowResult", [] { return ScreenHooks::ShowResult.filled(); }, false},
+    {"ScreenHooks::ShowInterstitial", [] { return ScreenHooks::ShowInterstitial.filled(); }, true},
+    {"ScreenHooks::ShowVideoReward", [] { return ScreenHooks::ShowVideoReward.filled(); }, true},
 };
 
 }  // namespace
