@@ -15,6 +15,8 @@
 #include "services/analytics_manager.hpp"
 #include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
+#include "services/notifi_helper.hpp"
+#include "screens/ui_gift.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
 #include "ui/ui_toast.hpp"
@@ -65,7 +67,7 @@ void wireHooks() {
   });
 
   // Screen views and the shell's events go to the analytics journal; the remote service, the
-  // game service's silent sign-in, attribution and the gift popup keep their empty forms.
+  // game service's silent sign-in and attribution keep their empty forms.
   UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
     AnalyticsManager::LogEvent("screen_view", AnalyticsData{{"screen_name", screen}, {"screen_class", screenClass}});
   });
@@ -89,6 +91,28 @@ void wireHooks() {
   ScreenHooks::ShowVideoReward.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
     AdsManager::ShowVideoReward(std::move(callback), placementName, itemId);
   });
+  ScreenHooks::SetAdStatus.fill([](AdType type, AdEvent e, const std::string& placement, const std::string& itemId) {
+    AdsManager::SetStatus(type, e, placement, itemId);
+  });
+  ScreenHooks::ShowAdLoading.fill([] { AdsManager::ShowNoticeOnLoading(); });
+  ScreenHooks::ShowAdFail.fill([](AdEvent e) { AdsManager::ShowNoticeOnFail(e); });
+  ScreenHooks::LogItem.fill([](const std::string& itemId, bool isUnlocked) {
+    if (!DataManager::UserData()) return;  // nothing goes out before a save record is loaded
+    AnalyticsManager::LogEvent("item_select", AnalyticsData{{"item_id", itemId},
+                                                            {"item_is_unlocked", static_cast<long long>(isUnlocked)}});
+  });
+  ScreenHooks::NotiTitle.fill([] { return NotifiHelper::Title(); });
+  ScreenHooks::NotiMessage.fill([] { return NotifiHelper::Message(); });
+
+  // The gift popup, for the shell and the notification service.
+  ScreenHooks::GiftStatus.fill([] { return UIGift::Status(); });
+  ScreenHooks::GiftIsAnimation.fill([] { return UIGift::IsAnimation(); });
+  ScreenHooks::GiftHide.fill([] {
+    if (UIGift* g = UIGift::instance()) g->Hide();
+  });
+  ScreenHooks::GiftShow.fill([](const NotiData& gift) { UIGift::Show(std::make_shared<NotiData>(gift)); });
+  ScreenHooks::GiftSetHourly.fill([](const NotiData& gift) { UIGift::HourlyGift(std::make_shared<NotiData>(gift)); });
+  NotifiHelper::HourlyGift = [] { return UIGift::HourlyGift(); };
 }
 
 void resetHooks() {
@@ -137,6 +161,13 @@ void resetHooks() {
   ScreenHooks::ShowResult.clear();
   ScreenHooks::ShowInterstitial.clear();
   ScreenHooks::ShowVideoReward.clear();
+  ScreenHooks::SetAdStatus.clear();
+  ScreenHooks::ShowAdLoading.clear();
+  ScreenHooks::ShowAdFail.clear();
+  ScreenHooks::LogItem.clear();
+  ScreenHooks::NotiTitle.clear();
+  ScreenHooks::NotiMessage.clear();
+  NotifiHelper::HourlyGift = nullptr;
 }
 
 }  // namespace app

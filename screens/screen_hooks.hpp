@@ -102,4 +102,15 @@ struct ScreenHooks {
 
   static inline eng::Hook<ShowAd> ShowInterstitial{NoAds};  // ad service; empty: answers NotAvailable at once
   static inline eng::Hook<ShowAd> ShowVideoReward{NoAds};   // ad service; empty: answers NotAvailable at once
+
+  // ---- what the galleries and the gift popup ask of the ad service and analytics ----
+  static inline eng::Hook<void(AdType, AdEvent, const std::string& placement, const std::string& itemId)>
+      SetAdStatus{};                                   // ad service: records and broadcasts an ad step; empty: nothing is broadcast
+  static inline eng::Hook<void()> ShowAdLoading{};     // ad service: its "checking video" toast; empty: no toast
+  static inline eng::Hook<void(AdEvent)> ShowAdFail{};  // ad service: its toast for a failed video; empty: no toast
+  static inline eng::Hook<void(const std::string& itemId, bool isUnlocked)> LogItem{};  // analytics hub: "item_select"; empty: nothing is sent
+  static inline eng::Hook<std::string()> NotiTitle{
+      [] { return std::string("🎯 Kill'em all...!"); }};  // notifications: a random title; empty: the fixed one
+  static inline eng::Hook<std::string()> NotiMessage{
+      [] { return std::string("Someone send you a gift with love!"); }};  // notifications: a random message; empty: the fixed one
 };

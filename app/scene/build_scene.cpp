@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/hooks_wiring.hpp"
+#include "app/scene/gallery_scene.hpp"
 #include "app/scene/kit_scene.hpp"
 #include "app/scene/ads_scene.hpp"
 #include "app/scene/play_hud.hpp"
@@ -48,6 +49,9 @@
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_load_game.hpp"
 #include "screens/ui_main_screen.hpp"
+#include "screens/popup_skin.hpp"
+#include "screens/popup_weapon.hpp"
+#include "screens/ui_gift.hpp"
 
 using namespace eng;
 
@@ -225,6 +229,9 @@ void resetStatics() {
   UIHeart::ResetStatics();
   UILoadGame::ResetStatics();
   UIMainScreen::ResetStatics();
+  PopupSkin::ResetStatics();
+  PopupWeapon::ResetStatics();
+  UIGift::ResetStatics();
   resetAdsStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
@@ -304,7 +311,8 @@ void buildScene(Engine& engine, const SceneOptions& options) {
 
   // The shell: splash, main screen, HUD and the small views, over the playfield's touch surface.
   const Color ink = Color::rgba8(120, 40, 40);
-  buildShell(s, root, art);
+  GameUIManager& shell = buildShell(s, root, art);
+  buildGalleries(s, root, art, shell);
   auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
   auto& coinImage = coinIcon.addComponent<UIImage>();
   coinImage.sprite = art.sprite("coin");

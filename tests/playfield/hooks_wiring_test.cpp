@@ -14,6 +14,7 @@
 #include "data/hooks.hpp"
 #include "gameplay/gameplay_hooks.hpp"
 #include "screens/screen_hooks.hpp"
+#include "services/notifi_helper.hpp"
 #include "ui/ui_hooks.hpp"
 
 namespace {
@@ -58,14 +59,21 @@ const Slot kSlots[] = {
     {"ScreenHooks::LogLoadGame", [] { return ScreenHooks::LogLoadGame.filled(); }, true},
     {"ScreenHooks::LogInstallReferrer", [] { return ScreenHooks::LogInstallReferrer.filled(); }, false},
     {"ScreenHooks::CheckNotifiData", [] { return ScreenHooks::CheckNotifiData.filled(); }, true},
-    {"ScreenHooks::GiftStatus", [] { return ScreenHooks::GiftStatus.filled(); }, false},
-    {"ScreenHooks::GiftIsAnimation", [] { return ScreenHooks::GiftIsAnimation.filled(); }, false},
-    {"ScreenHooks::GiftHide", [] { return ScreenHooks::GiftHide.filled(); }, false},
-    {"ScreenHooks::GiftShow", [] { return ScreenHooks::GiftShow.filled(); }, false},
-    {"ScreenHooks::GiftSetHourly", [] { return ScreenHooks::GiftSetHourly.filled(); }, false},
+    {"ScreenHooks::GiftStatus", [] { return ScreenHooks::GiftStatus.filled(); }, true},
+    {"ScreenHooks::GiftIsAnimation", [] { return ScreenHooks::GiftIsAnimation.filled(); }, true},
+    {"ScreenHooks::GiftHide", [] { return ScreenHooks::GiftHide.filled(); }, true},
+    {"ScreenHooks::GiftShow", [] { return ScreenHooks::GiftShow.filled(); }, true},
+    {"ScreenHooks::GiftSetHourly", [] { return ScreenHooks::GiftSetHourly.filled(); }, true},
     {"ScreenHooks::ShowResult", [] { return ScreenHooks::ShowResult.filled(); }, false},
     {"ScreenHooks::ShowInterstitial", [] { return ScreenHooks::ShowInterstitial.filled(); }, true},
     {"ScreenHooks::ShowVideoReward", [] { return ScreenHooks::ShowVideoReward.filled(); }, true},
+    {"ScreenHooks::SetAdStatus", [] { return ScreenHooks::SetAdStatus.filled(); }, true},
+    {"ScreenHooks::ShowAdLoading", [] { return ScreenHooks::ShowAdLoading.filled(); }, true},
+    {"ScreenHooks::ShowAdFail", [] { return ScreenHooks::ShowAdFail.filled(); }, true},
+    {"ScreenHooks::LogItem", [] { return ScreenHooks::LogItem.filled(); }, true},
+    {"ScreenHooks::NotiTitle", [] { return ScreenHooks::NotiTitle.filled(); }, true},
+    {"ScreenHooks::NotiMessage", [] { return ScreenHooks::NotiMessage.filled(); }, true},
+    {"NotifiHelper::HourlyGift", [] { return static_cast<bool>(NotifiHelper::HourlyGift); }, true},
 };
 
 }  // namespace
