@@ -11,11 +11,13 @@
 #include "gameplay/quality_manager.hpp"
 #include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
+#include "screens/ui_game_over.hpp"
 #include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
+#include "services/notifi_helper.hpp"
 #include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
-#include "services/notifi_helper.hpp"
+#include "screens/popup_weapon.hpp"
 #include "screens/ui_gift.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
@@ -66,11 +68,12 @@ void wireHooks() {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
 
-  // Screen views and the shell's events go to the analytics journal; the remote service, the
-  // game service's silent sign-in and attribution keep their empty forms.
+  // Screen views and the shell's events go to the analytics journal; the remote service and
+  // attribution keep their empty forms.
   UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
     AnalyticsManager::LogEvent("screen_view", AnalyticsData{{"screen_name", screen}, {"screen_class", screenClass}});
   });
+  ScreenHooks::SignInSilently.fill([] { GPGSManager::CheckAuthenticatedToSignIn(); });
   ScreenHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
   ScreenHooks::LogOpen.fill([](const std::string& from) {
     AnalyticsData d{{"from", from}};
@@ -81,9 +84,13 @@ void wireHooks() {
     AnalyticsManager::LogEvent("Loadgame", AnalyticsData{{"is_first_time", static_cast<long long>(DataManager::IsFirstTime)},
                                                          {"in_seconds", static_cast<long long>(seconds)}});
   });
-  // The desktop posts no notifications, so there are never records to read back.
-  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool, bool, bool) {
-    if (onRead) onRead(std::nullopt);
+  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool autoDel, bool autoClear,
+                                       bool autoCancel) {
+    NotifiHelper::CheckNotifiData(
+        [onRead](std::vector<std::shared_ptr<NotiData>> list) {
+          if (onRead) onRead(std::move(list));
+        },
+        autoDel, autoClear, autoCancel);
   });
   ScreenHooks::ShowInterstitial.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
     AdsManager::ShowInterstitial(std::move(callback), placementName, itemId);
@@ -91,8 +98,14 @@ void wireHooks() {
   ScreenHooks::ShowVideoReward.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
     AdsManager::ShowVideoReward(std::move(callback), placementName, itemId);
   });
-  ScreenHooks::SetAdStatus.fill([](AdType type, AdEvent e, const std::string& placement, const std::string& itemId) {
-    AdsManager::SetStatus(type, e, placement, itemId);
+  ScreenHooks::AdSetStatus.fill([](AdType type, AdEvent event, const std::string& placementName, const std::string& itemId) {
+    AdsManager::SetStatus(type, event, placementName, itemId);
+  });
+  ScreenHooks::ShowResult.fill([](GameState state) {
+    if (UIGameOver* screen = UIGameOver::instance) screen->Show(state);
+  });
+  ScreenHooks::ShowWeaponGallery.fill([](std::shared_ptr<WeaponData> weapon) {
+    PopupWeapon::Show(nullptr, nullptr, nullptr, std::move(weapon));
   });
   ScreenHooks::ShowAdLoading.fill([] { AdsManager::ShowNoticeOnLoading(); });
   ScreenHooks::ShowAdFail.fill([](AdEvent e) { AdsManager::ShowNoticeOnFail(e); });
@@ -161,7 +174,9 @@ void resetHooks() {
   ScreenHooks::ShowResult.clear();
   ScreenHooks::ShowInterstitial.clear();
   ScreenHooks::ShowVideoReward.clear();
-  ScreenHooks::SetAdStatus.clear();
+  ScreenHooks::AdSetStatus.clear();
+  ScreenHooks::LeaderBoardSet.clear();
+  ScreenHooks::ShowWeaponGallery.clear();
   ScreenHooks::ShowAdLoading.clear();
   ScreenHooks::ShowAdFail.clear();
   ScreenHooks::LogItem.clear();

@@ -14,6 +14,8 @@
 #include "gameplay/playfield/blender.hpp"
 #include "gameplay/playfield/weapon.hpp"
 #include "screens/game_ui_manager.hpp"
+#include "screens/popup_rating.hpp"
+#include "screens/ui_game_over.hpp"
 #include "screens/screen_hooks.hpp"
 #include "ui/layout_group.hpp"
 #include "ui/ui_manager.hpp"
@@ -31,13 +33,13 @@ bool aScreenShowsIn() {
   return false;
 }
 
-// The rating prompt and the result screen's interstitial pacing are not in this build yet: the
-// prompt is never due and the pacing never asks for an ad, so the follow-up runs at once.
-bool ratingDue() { return false; }
-void showRating(std::function<void()> onHide) {
-  if (onHide) onHide();
+bool ratingDue() { return PopupRating::IsTimeToPromtRate(); }
+void showRating(std::function<void()> onHide) { PopupRating::Show(std::move(onHide)); }
+// The result screen keeps the interstitials' pacing for the whole run.
+bool timeForInterstitial() {
+  UIGameOver* result = UIGameOver::instance;
+  return result && result->IsTimePlayToShowAds();
 }
-bool timeForInterstitial() { return false; }
 
 void equip(const std::shared_ptr<WeaponData>& weapon) {
   if (::WeaponDatas* d = DataManager::WeaponDatas()) d->SetCurrent(weapon);
@@ -227,7 +229,7 @@ void PopupWeapon::UpdatePreview() {
   if (w.unlockPrice > 0 && !w.isUnlocked) {
     switch (w.unlockType) {
       case UnlockType::Ads:
-        ScreenHooks::SetAdStatus(AdType::VideoReward, AdEvent::Offer, "UnlockWeapon", TextOr(w.id, ""));
+        ScreenHooks::AdSetStatus(AdType::VideoReward, AdEvent::Offer, "UnlockWeapon", TextOr(w.id, ""));
         if (unlockByAdsButtonPrice) unlockByAdsButtonPrice->text = std::to_string(w.unlockPrice - w.unlockPay) + " video left";
         chosen = unlockByAdsButton.get();
         break;

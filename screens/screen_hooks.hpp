@@ -4,19 +4,21 @@
 // empty, which is what the game does when that service is not there.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "data/noti_data.hpp"
+#include "data/records.hpp"
 #include "data/util/enum_extend.hpp"
 #include "engine/core/hook.hpp"
 #include "engine/core/log.hpp"
 #include "engine/task/task.hpp"
 #include "gameplay/game_state.hpp"
 #include "screens/ad_types.hpp"
-#include "data/noti_data.hpp"
 #include "ui/ui_animation.hpp"
 
 // The remote service's status, and the answer of each of its operations.
@@ -52,7 +54,8 @@ struct PushMessage {
 };
 
 using RemoteAnswer = std::function<void(FirebaseStatus)>;
-using NotiRecords = std::optional<std::vector<NotiData>>;
+// The records read back, or none when the service gave no list.
+using NotiRecords = std::optional<std::vector<std::shared_ptr<NotiData>>>;
 
 struct ScreenHooks {
   // ---- game service ----
@@ -102,10 +105,14 @@ struct ScreenHooks {
 
   static inline eng::Hook<ShowAd> ShowInterstitial{NoAds};  // ad service; empty: answers NotAvailable at once
   static inline eng::Hook<ShowAd> ShowVideoReward{NoAds};   // ad service; empty: answers NotAvailable at once
+  static inline eng::Hook<void(AdType, AdEvent, const std::string& placementName, const std::string& itemId)>
+      AdSetStatus{};  // ad service's status report (an offer put up); empty: nothing is reported
 
-  // ---- what the galleries and the gift popup ask of the ad service and analytics ----
-  static inline eng::Hook<void(AdType, AdEvent, const std::string& placement, const std::string& itemId)>
-      SetAdStatus{};                                   // ad service: records and broadcasts an ad step; empty: nothing is broadcast
+  // ---- the result screen's neighbours ----
+  static inline eng::Hook<void(const std::string& leaderboardId, long long score)> LeaderBoardSet{};  // game service; empty: nothing is reported
+  static inline eng::Hook<void(std::shared_ptr<WeaponData> weapon)> ShowWeaponGallery{};  // weapon gallery on that weapon; empty: nothing opens
+
+  // ---- what the galleries and the gift popup ask of the ad service, analytics and notifications ----
   static inline eng::Hook<void()> ShowAdLoading{};     // ad service: its "checking video" toast; empty: no toast
   static inline eng::Hook<void(AdEvent)> ShowAdFail{};  // ad service: its toast for a failed video; empty: no toast
   static inline eng::Hook<void(const std::string& itemId, bool isUnlocked)> LogItem{};  // analytics hub: "item_select"; empty: nothing is sent

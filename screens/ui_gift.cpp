@@ -273,7 +273,7 @@ void UIGift::Show(std::shared_ptr<NotiData> gift, Action onStart, Action onShowD
   }
   notiData = std::move(gift);
   bool claimable = notiData ? notiData->IsCanClamp() : (hourlyGift && hourlyGift->IsCanClamp());
-  ScreenHooks::SetAdStatus(AdType::VideoReward, AdEvent::Offer, Placement(),
+  ScreenHooks::AdSetStatus(AdType::VideoReward, AdEvent::Offer, Placement(),
                            claimable ? "x" + std::to_string(clampXValue) + "Value" : "skip_time");
   setShown(showButton.get(), false);
   InitData();

@@ -7,9 +7,9 @@
 #include "app/scene/gallery_scene.hpp"
 #include "app/scene/kit_scene.hpp"
 #include "app/scene/ads_scene.hpp"
-#include "app/scene/play_hud.hpp"
 #include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
+#include "app/scene/result_scene.hpp"
 #include "app/scene/self_play.hpp"
 #include "app/scene/shell_scene.hpp"
 #include "audio/music_manager.hpp"
@@ -52,6 +52,8 @@
 #include "screens/popup_skin.hpp"
 #include "screens/popup_weapon.hpp"
 #include "screens/ui_gift.hpp"
+#include "screens/popup_rating.hpp"
+#include "screens/ui_game_over.hpp"
 
 using namespace eng;
 
@@ -232,6 +234,8 @@ void resetStatics() {
   PopupSkin::ResetStatics();
   PopupWeapon::ResetStatics();
   UIGift::ResetStatics();
+  UIGameOver::ResetStatics();
+  PopupRating::ResetStatics();
   resetAdsStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
@@ -310,8 +314,8 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   panel.addComponent<TouchPanelEventScript>();
 
   // The shell: splash, main screen, HUD and the small views, over the playfield's touch surface.
-  const Color ink = Color::rgba8(120, 40, 40);
   GameUIManager& shell = buildShell(s, root, art);
+  shell.gameOverScreen = buildResultScreen(s, root, art).anim;
   buildGalleries(s, root, art, shell);
   auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
   auto& coinImage = coinIcon.addComponent<UIImage>();
@@ -322,7 +326,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   coins.text = "0";
   auto& coinNumber = coins.gameObject().addComponent<UITextNumber>();
   coinNumber.uiText = &coins;
-  eng::Text& message = label(s, "Message", root, {0.5f, 0.5f}, {0, -80}, {1000, 200}, 60, ink, true);
 
   // Coins fly to a point in the world behind the counter.
   auto& coinTarget = s.create("CoinTarget");
@@ -369,10 +372,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     g.scoreColor = Color::rgba8(255, 255, 255);
     g.coinColor = Color::rgba8(255, 214, 64);
   });
-  s.create("PlayHud").addComponentWith<PlayHud>([&](PlayHud& h) {
-    h.message = &message;
-    h.autoplay = options.autoplay;
-  });
   s.create("SelfPlay").addComponentWith<SelfPlay>([&](SelfPlay& p) {
     p.autoplay = options.autoplay;
     p.missChance = options.missChance;
@@ -416,6 +415,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  buildPopupRating(s, root, art);
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
   buildAds(s, root, art, options);

@@ -11,10 +11,10 @@
 #include "screens/game_ui_manager.hpp"
 #include "screens/popup_skin.hpp"
 #include "screens/popup_weapon.hpp"
+#include "screens/ui_game_over.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_main_screen.hpp"
 #include "ui/popup_mes.hpp"
-#include "ui/touch_panel_event_script.hpp"
 
 using namespace eng;
 
@@ -26,15 +26,6 @@ void SelfPlay::awake() {
   nextPause_ = nextGap(pauseEvery);
   nextBack_ = nextGap(backEvery);
   GameStateManager::OnStateChanged.add(life(), [this](GameState now, GameState) { onState(now); });
-  // In the window a tap on the result moves on, as the result screen's buttons will.
-  TouchPanelEventScript::OnPointerDownHandle().add(life(), [this](Vec3) {
-    if (autoplay) return;
-    switch (GameStateManager::CurrentState()) {
-      case GameState::Complete: if (Time::realtimeSinceStartup - resultSince_ > 0.5) GameStateManager::Next(); break;
-      case GameState::GameOver: if (Time::realtimeSinceStartup - resultSince_ > 0.5) GameStateManager::Restart(); break;
-      default: break;
-    }
-  });
 }
 
 float SelfPlay::nextGap(float mean) { return mean * (0.5f + shellRng_.value()); }
@@ -145,11 +136,8 @@ bool SelfPlay::shellActions(GameState state) {
     }
     return true;
   }
-  if ((state == GameState::Complete || state == GameState::GameOver) && now - resultSince_ >= resultWait) {
-    if (state == GameState::Complete)
-      GameStateManager::Next();
-    else
-      GameStateManager::Restart();
+  if (state == GameState::Complete || state == GameState::GameOver) {
+    resultActions(now);
     return true;
   }
   UIInGame* hud = GameUIManager::instance() ? GameUIManager::instance()->inGameScreen.get() : nullptr;
@@ -202,6 +190,41 @@ bool SelfPlay::browseGallery(double now) {
   Button* back = weapons ? PopupWeapon::instance->backButton.get() : PopupSkin::instance->backButton.get();
   if (tapButton(back)) resultSince_ = now;
   return true;
+}
+
+// On the result screen only its real buttons move on: the revive the continue panel offers (when
+// missing on purpose, now and then), then Next after a completed level or Restart after a miss.
+void SelfPlay::resultActions(double now) {
+  UIGameOver* screen = UIGameOver::instance;
+  if (!screen) return;
+  if (screen->animContinue && screen->animContinue->Status() == UIAnimStatus::IsShow) {
+    if (continueSince_ < 0) {
+      continueSince_ = now;
+      takeRevive_ = missChance > 0 && shellRng_.value() < 0.7f;
+    }
+    if (takeRevive_ && now - continueSince_ >= 1.2) {
+      for (Button* b : {screen->rebornByAdsButton.get(), screen->rebornByFreeButton.get(), screen->rebornByCoinButton.get(),
+                        screen->rebornByDiamondButton.get()})
+        if (tapButton(b)) {
+          ++revives_;
+          break;
+        }
+      takeRevive_ = false;
+    }
+    return;
+  }
+  continueSince_ = -1;
+  Button* next = screen->nextButton.get();
+  Button* restart = screen->restartButton.get();
+  auto shown = [](Button* b) { return b && b->gameObject().activeInHierarchy(); };
+  if (screen->Status != UIAnimStatus::IsShow || (!shown(next) && !shown(restart))) {
+    buttonsSince_ = -1;
+    return;
+  }
+  // A player reads the result before moving on.
+  if (buttonsSince_ < 0) buttonsSince_ = now;
+  if (now - buttonsSince_ < resultWait) return;
+  if (tapButton(next) || tapButton(restart)) buttonsSince_ = -1;
 }
 
 void SelfPlay::throwWhenItHits() {

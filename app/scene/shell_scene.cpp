@@ -1,6 +1,7 @@
 #include "app/scene/shell_scene.hpp"
 
 #include "app/scene/scene_parts.hpp"
+#include "gameplay/game_state_manager.hpp"
 #include "screens/game_ui_manager.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_load_game.hpp"
@@ -141,6 +142,13 @@ UIInGame& buildHud(Scene& s, Transform& root, const art::GameArt& art) {
   auto& score = label(s, "Score", go.transform(), {0.5f, 1}, {0, -125}, {600, 150}, 120, Color::white(), true);
   score.text = "000";
 
+  // While paused the playfield dims behind the two buttons.
+  auto& shade = uiChild(s, "PauseShade", go.transform(), {0, 0}, {1, 1}, {}, {});
+  shade.addComponent<UIImage>().color = Color(0.05f, 0.03f, 0.1f, 0.45f);
+  shade.setActive(false);
+  GameStateManager::OnStateChanged.add(shade.life(), [ref = Ref<GameObject>(&shade)](GameState now, GameState) {
+    if (ref) ref->setActive(now == GameState::Pause);
+  });
   Button& pause = artButton(s, "PauseButton", go.transform(), art, {1, 1}, {-90, -235}, {120, 120}, kWarmButton, "II");
   Button& resume = artButton(s, "ResumeButton", go.transform(), art, {0.5f, 0.5f}, {0, 120}, {520, 170}, kWarmButton,
                              "RESUME");

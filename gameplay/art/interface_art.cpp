@@ -176,6 +176,13 @@ Drawn lock() {
   return {"ui/lock", std::move(img), {0.5f, 0.5f}, {}};
 }
 
+// The countdown ring of the continue panel; white, to be tinted.
+Drawn ring() {
+  Image img = canvas(256, 256);
+  eng::fill(img, Shape::circle({128, 128}, 112).outline(18), white(1));
+  return {"ui/ring", std::move(img), {0.5f, 0.5f}, {}};
+}
+
 // A page dot: a white disc with a soft rim, tinted by the dot's state.
 Drawn dot() {
   Image img = canvas(48, 48);
@@ -204,7 +211,7 @@ void addInterfaceJobs(std::vector<Job>& jobs) {
     return out;
   });
   jobs.push_back([] { return std::vector<Drawn>{background()}; });
-  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock(), dot()}; });
+  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock(), ring(), dot()}; });
   jobs.push_back([] { return std::vector<Drawn>{splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()}; });
 }
 

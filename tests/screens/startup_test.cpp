@@ -54,6 +54,8 @@ TEST(Startup, FromNoSaveFileToTheMainScreenAndIntoALevelByThePlayButton) {
   g.h.frames(1);
   EXPECT_TRUE(GameUIManager::instance()->splashScreen->gameObject().activeSelf()) << "the splash covers the start";
   ASSERT_TRUE(g.atMainScreen());
+  // Without a remote service: the splash's fade, then the main screen's slide.
+  EXPECT_LT(Time::realtimeSinceStartup, 1.0);
   EXPECT_TRUE(DataManager::IsFirstTime);
   EXPECT_EQ(g.shell().splashScreen->Status(), UIAnimStatus::IsHide);
   EXPECT_EQ(g.hud().Status(), UIAnimStatus::IsHide);
@@ -303,4 +305,14 @@ TEST(StartupMends, AStandInRecordIsNeverSavedEvenWithADataManager) {
   g.h.runFor(0.1f);
   DataManager::Save(false);
   EXPECT_EQ(std::filesystem::last_write_time(file), before);
+}
+
+TEST(StartupMends, ALevelStartedBeforeTheStartUpEndsIsLeftToRun) {
+  Shell g;
+  g.h.frames(2);
+  GameStateManager::Init();  // as a script could, while the splash still covers the screen
+  g.h.runFor(2);
+  EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Idle), 0);
+  EXPECT_NE(g.state(), GameState::Idle);
+  EXPECT_EQ(g.count("loadgame"), 1) << "the start still reports its time";
 }
