@@ -210,7 +210,9 @@ TEST_F(Carousels, ASlowDragMovesAtMostOneItemAndAFastSwipeOne) {
   for (auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.pixels) + " px in " + std::to_string(k.frames));
     dragWindow(at, at + Vec2{k.pixels, 0}, k.frames);
-    if (k.frames < 5) EXPECT_EQ(c.scroll->velocity().x, 0) << "a swipe stops the glide";
+    if (k.frames < 5) {
+      EXPECT_EQ(c.scroll->velocity().x, 0) << "a swipe stops the glide";
+    }
     seconds(2.5f);
     EXPECT_EQ(c.snap->currentIndex, k.lands);
     EXPECT_FALSE(c.snap->isChanging);
@@ -533,7 +535,9 @@ TEST_F(Pager, LaysOutPagesAndScrollsInThreeQuartersOfTheTimePerPage) {
   ASSERT_GE(outOfScreen.size(), 5u);
   for (size_t i = 0; i < outOfScreen.size(); ++i) {
     EXPECT_GT(outOfScreen[i], 900);
-    if (i > 0) EXPECT_LT(outOfScreen[i], outOfScreen[i - 1]);
+    if (i > 0) {
+      EXPECT_LT(outOfScreen[i], outOfScreen[i - 1]);
+    }
   }
 
   // To the current page: nothing, and nothing raised; nor past the ends.
