@@ -73,16 +73,20 @@ UIAnimation& popupAnim(GameObject& go) {
   });
 }
 
-// A cell's look follows its animator: lit while selected or suggested.
-void bindCellTriggers(Animator& anim, UIImage& card) {
-  Ref<UIImage> c(&card);
-  anim.bind("Highlighted", [c](Animator&) {
-    if (c) c->color = kCellLit;
-  });
-  anim.bind("Normal", [c](Animator&) {
-    if (c) c->color = kCellTint;
-  });
-}
+// A weapon card is lit while its weapon is equipped or suggested. The animator's triggers say
+// when to look again; so does the card coming back into the grid's view, since a trigger sent
+// while the card was scrolled out of view is dropped.
+class CardLook : public Component {
+ public:
+  Ref<WeaponUI> cell;
+  Ref<UIImage> card;
+  void apply() {
+    if (!card) return;
+    bool lit = cell && cell->data && (cell->data->isSelected || cell->data->isSuggestion);
+    card->color = lit ? kCellLit : kCellTint;
+  }
+  void onEnable() override { apply(); }
+};
 
 // The weapon cell: an empty slot whose first child (the card) the grid shrinks at its edges.
 Prefab weaponCellPrefab(const art::GameArt& art, std::shared_ptr<ItemUnlockTypeColor> colors) {
@@ -101,8 +105,12 @@ Prefab weaponCellPrefab(const art::GameArt& art, std::shared_ptr<ItemUnlockTypeC
     auto& button = cardGo.addComponent<Button>();
     button.targetGraphic = &card;
     auto& anim = cardGo.addComponent<Animator>();
-    bindCellTriggers(anim, card);
-    root.addComponentWith<WeaponUI>([&](WeaponUI& c) {
+    auto& look = cardGo.addComponentWith<CardLook>([&](CardLook& l) { l.card = &card; });
+    for (const char* trigger : {"Normal", "Highlighted"})
+      anim.bind(trigger, [l = Ref<CardLook>(&look)](Animator&) {
+        if (l) l->apply();
+      });
+    look.cell = &root.addComponentWith<WeaponUI>([&](WeaponUI& c) {
       c.imageMain = &image;
       c.index = &number;
       c.button = &button;
@@ -145,7 +153,7 @@ PopupWeapon& buildPopupWeapon(Scene& s, Transform& root, const art::GameArt& art
   UIImage& reward = gaugeRow("RewardLabel", "REWARD", -235, kGaugeReward);
 
   // The bottom: the snapping grid of cells and the buttons.
-  auto& bottom = uiChild(s, "Bottom", go.transform(), {0.5f, 0}, {0.5f, 0}, {0, 360}, {1020, 640});
+  auto& bottom = uiChild(s, "Bottom", go.transform(), {0.5f, 0}, {0.5f, 0}, {0, 330}, {1020, 580});
   slicedImage(bottom, art, "ui/panel");
   const float column = 240;
   auto& view = uiChild(s, "WeaponGrid", bottom.transform(), {0.5f, 1}, {0.5f, 1}, {0, -185}, {4 * column, 300});
@@ -172,7 +180,7 @@ PopupWeapon& buildPopupWeapon(Scene& s, Transform& root, const art::GameArt& art
   });
 
   eng::Text *coinPrice = nullptr, *adsPrice = nullptr, *levelPrice = nullptr, *videoStatus = nullptr;
-  const Vec2 main{-130, 120}, size{600, 150};
+  const Vec2 main{-130, 110}, size{600, 150};
   Button& play = artButton(s, "PlayButton", bottom.transform(), art, {0.5f, 0}, main, size, kWarmButton, "PLAY");
   Button& byCoin = artButton(s, "UnlockByCoin", bottom.transform(), art, {0.5f, 0}, main, size,
                              Color::rgba8(235, 170, 40), "", &coinPrice);
@@ -180,7 +188,7 @@ PopupWeapon& buildPopupWeapon(Scene& s, Transform& root, const art::GameArt& art
                             Color::rgba8(80, 150, 230), "", &adsPrice);
   Button& byLevel = artButton(s, "UnlockByLevel", bottom.transform(), art, {0.5f, 0}, main, size, kCoolButton, "",
                               &levelPrice);
-  Button& video = artButton(s, "WatchAVideo", bottom.transform(), art, {0.5f, 0}, {330, 120}, {300, 150},
+  Button& video = artButton(s, "WatchAVideo", bottom.transform(), art, {0.5f, 0}, {330, 110}, {300, 150},
                             Color::rgba8(80, 150, 230), "", &videoStatus);
   picture(s, "Coin", video.transform(), art.sprite("coin"), {0, 0.5f}, {50, 0}, {64, 64});
   for (eng::Text* t : {coinPrice, adsPrice, levelPrice}) t->fontSize = 52;

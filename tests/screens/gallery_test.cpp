@@ -334,6 +334,17 @@ TEST(GalleryFrames, WeaponsFruitsAndGift) {
   ASSERT_TRUE(g.runUntil([] { return shown(UIGift::Status()); }, 3));
   g.h.runFor(0.5f);
   ASSERT_TRUE(g.h.engine().capture(dir / "gallery_gift.png"));
+  // Ready to claim: the amount, the video's triple, and on the main screen "GET NOW!" with its dot.
+  UIGift::HourlyGift()->SetTimeClamp(DateTimeConverter::Now());
+  UIGift::instance()->UpdateStatus();
+  g.h.frames(2);
+  ASSERT_TRUE(g.h.engine().capture(dir / "gallery_gift_ready.png"));
+  UIGift::instance()->Hide();
+  ASSERT_TRUE(g.runUntil([] { return UIGift::Status() == UIAnimStatus::IsHide; }, 3));
+  g.h.runFor(0.5f);
+  ASSERT_TRUE(g.h.engine().capture(dir / "gallery_main.png"));
+  auto main = readPng(dir / "gallery_main.png");
+  ASSERT_TRUE(main);
 }
 
 TEST(GallerySelfPlay, BrowsesGalleriesTheSameWayForASeed) {
