@@ -11,15 +11,6 @@
 
 using namespace eng;
 
-namespace {
-// Another screen sliding in keeps the galleries shut.
-bool aScreenShowsIn() {
-  for (const auto& a : UIManager::listScreen)
-    if (a && a->Status() == UIAnimStatus::IsAnimationShow) return true;
-  return false;
-}
-}  // namespace
-
 ::SkinDatas* PopupSkin::skinDatas() { return DataManager::SkinDatas(); }
 
 std::shared_ptr<SkinData> PopupSkin::currentData() {
@@ -40,7 +31,7 @@ void PopupSkin::DataStatus(const std::string& value) {
 void PopupSkin::Show() { Show(nullptr, nullptr, nullptr); }
 
 void PopupSkin::Show(Action onStart, Action onCompleted, Action onHide) {
-  if (aScreenShowsIn()) return;
+  if (AnyScreenShowsIn()) return;
   WeaponManager::SetCurrentWeaponPos(PosScreen::Hide, 0.25f);
   if (UIAnimation* main = GameUIManager::MainScreen()) main->Hide();
   if (instance) instance->AnimShow(std::move(onStart), std::move(onCompleted), std::move(onHide));
@@ -66,22 +57,12 @@ void PopupSkin::start() {
 void PopupSkin::InitData() {
   ::SkinDatas* datas = skinDatas();
   if (!datas || !datas->list || instance != this || !items.empty()) return;
-  for (auto& fruit : *datas->list) {
-    SkinUI* cell = Add(false);
-    if (!cell) {
-      RemoveChild(itemsLength() - 1, true);
-      continue;
-    }
-    try {
-      cell->data = fruit;
-      cell->FillData(false);
-      cell->OnSelected.add(life(), [this](Component* c) { OnSelected(c); });
-      objList.emplace_back(cell);
-    } catch (const std::exception& e) {
-      RemoveChild(itemsLength() - 1, true);
-      log::error(gameObject().name + " InitData: " + e.what());
-    }
-  }
+  BuildCells(*datas->list, [this](SkinUI& cell, const std::shared_ptr<SkinData>& fruit) {
+    cell.data = fruit;
+    cell.FillData(false);
+    cell.OnSelected.add(life(), [this](Component* c) { OnSelected(c); });
+    objList.emplace_back(&cell);
+  });
 }
 
 void PopupSkin::FillData() {

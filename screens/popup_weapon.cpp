@@ -27,12 +27,6 @@ namespace {
 
 const char* kCongratsPlay = "Congratulation! Let's play!!!";
 
-bool aScreenShowsIn() {
-  for (const auto& a : UIManager::listScreen)
-    if (a && a->Status() == UIAnimStatus::IsAnimationShow) return true;
-  return false;
-}
-
 bool ratingDue() { return PopupRating::IsTimeToPromtRate(); }
 void showRating(std::function<void()> onHide) { PopupRating::Show(std::move(onHide)); }
 // The result screen keeps the interstitials' pacing for the whole run.
@@ -123,7 +117,7 @@ int PopupWeapon::SpeedClass(float speed) {
 void PopupWeapon::Show() { Show(nullptr, nullptr, nullptr, nullptr); }
 
 void PopupWeapon::Show(Action onStart, Action onCompleted, Action onHide, std::shared_ptr<WeaponData> weapon) {
-  if (aScreenShowsIn()) return;
+  if (AnyScreenShowsIn()) return;
   WeaponManager::SetCurrentWeaponPos(PosScreen::Galerry, 0.25f);
   if (UIAnimation* main = GameUIManager::MainScreen()) main->Hide();
   if (!instance) return;
@@ -178,22 +172,12 @@ void PopupWeapon::UserData_OnCoinChanged(int, int) { FillData(); }
 void PopupWeapon::InitData() {
   ::WeaponDatas* datas = weaponDatas();
   if (!datas || !datas->list || instance != this || !items.empty()) return;
-  for (auto& weapon : *datas->list) {
-    WeaponUI* cell = Add(false);
-    if (!cell) {
-      RemoveChild(itemsLength() - 1, true);
-      continue;
-    }
-    try {
-      cell->data = weapon;
-      cell->OnSelected.add(life(), [this](Component* c) { OnSelected(c); });
-      if (weapon->isSelected) currentweaponUI = cell;
-      objList.emplace_back(cell);
-    } catch (const std::exception& e) {
-      RemoveChild(itemsLength() - 1, true);
-      log::error(gameObject().name + " InitData: " + e.what());
-    }
-  }
+  BuildCells(*datas->list, [this](WeaponUI& cell, const std::shared_ptr<WeaponData>& weapon) {
+    cell.data = weapon;
+    cell.OnSelected.add(life(), [this](Component* c) { OnSelected(c); });
+    if (weapon->isSelected) currentweaponUI = &cell;
+    objList.emplace_back(&cell);
+  });
   // The grid groups its cells into columns by where they stand, so they are laid out first.
   if (RectTransform* content = contentRect.get())
     if (auto* row = content->gameObject().getComponent<HorizontalLayoutGroup>()) row->SetLayoutHorizontal();

@@ -118,39 +118,30 @@ void UIGift::start() {
         Shake(nullptr, 0.25f, 5.f);
         return;
       }
-      ScreenHooks::ShowAdLoading();
-      ScreenHooks::ShowVideoReward(
-          [self = Ref<UIGift>(this)](AdEvent e) {
-            if (e != AdEvent::Success) {
-              dispatch::onMain([e] { ScreenHooks::ShowAdFail(e); });
-              return;
-            }
-            if (!self) return;
-            self->Clamp(self->clampXValue);
-            UIToast::ShowNotice("Thanks for watching video!");
-          },
-          Placement(), "skip_time");
+      ClampByVideo(clampXValue, "Thanks for watching video!");
     });
-  if (clampSkipButton)
-    clampSkipButton->onClick.addListener([this] {
-      ScreenHooks::ShowAdLoading();
-      ScreenHooks::ShowVideoReward(
-          [self = Ref<UIGift>(this)](AdEvent e) {
-            if (e != AdEvent::Success) {
-              dispatch::onMain([e] { ScreenHooks::ShowAdFail(e); });
-              return;
-            }
-            if (!self) return;
-            self->Clamp(1);
-            UIToast::ShowNotice("Time is gold, thanks...!");
-          },
-          Placement(), "skip_time");
-    });
+  if (clampSkipButton) clampSkipButton->onClick.addListener([this] { ClampByVideo(1, "Time is gold, thanks...!"); });
   if (giftGroup) {
     giftGroup->transform().localScale = {0.2f, 0.2f, 1};
     if (showButton) giftGroup->transform().setPosition(showButton->transform().position());
   }
   UpdateStatus();
+}
+
+// A watched video claims at once, whatever the count-down says; a failure says why and pays nothing.
+void UIGift::ClampByVideo(int multiplier, const char* thanks) {
+  ScreenHooks::ShowAdLoading();
+  ScreenHooks::ShowVideoReward(
+      [self = Ref<UIGift>(this), multiplier, thanks](AdEvent e) {
+        if (e != AdEvent::Success) {
+          dispatch::onMain([e] { ScreenHooks::ShowAdFail(e); });
+          return;
+        }
+        if (!self) return;
+        self->Clamp(multiplier);
+        UIToast::ShowNotice(thanks);
+      },
+      Placement(), "skip_time");
 }
 
 // ---- the refresh ----

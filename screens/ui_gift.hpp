@@ -79,6 +79,7 @@ class UIGift : public eng::Component {
   std::string Placement();
   void ShowClaimable(const NotiData& gift, const std::string& description);
   void Pay(const NotiData& gift, int multiplier);
+  void ClampByVideo(int multiplier, const char* thanks);
   static eng::Task RefreshLoop(eng::Ref<UIGift> self);
   eng::TaskHandle refresh_;
   static inline UIGift* instance_ = nullptr;

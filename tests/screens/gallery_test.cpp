@@ -19,11 +19,6 @@ using test::Shell;
 
 namespace {
 
-std::filesystem::path shotDir(const test::TempDir& tmp) {
-  const char* d = std::getenv("SB_SHOTS");
-  return d ? std::filesystem::path(d) : tmp.path;
-}
-
 Button* mainButton(const char* name) {
   Transform* t = GameUIManager::MainScreen() ? GameUIManager::MainScreen()->transform().find(name) : nullptr;
   return t ? t->gameObject().getComponent<Button>() : nullptr;
@@ -316,7 +311,7 @@ TEST(Galleries, DoNotOpenWhileAScreenSlidesIn) {
 
 TEST(GalleryFrames, WeaponsFruitsAndGift) {
   test::TempDir tmp;
-  auto dir = shotDir(tmp);
+  auto dir = test::shotDir(tmp);
   Galleries g;
   ASSERT_TRUE(g.openWeapons());
   g.h.runFor(1.0f);

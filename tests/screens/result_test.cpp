@@ -71,11 +71,6 @@ struct Result : Shell {
   }
 };
 
-std::filesystem::path shotDir(const test::TempDir& tmp) {
-  const char* d = std::getenv("SB_SHOTS");
-  return d ? std::filesystem::path(d) : tmp.path;
-}
-
 }  // namespace
 
 TEST(ContinuePanel, CountsFiveToZeroWithItsTicksThenShowsTheResult) {
@@ -521,7 +516,7 @@ TEST(Rating, TheBackKeyClosesItRunsTheCallersStepAndLeavesItDue) {
 
 TEST(ResultFrames, ContinuePanelResultPanelAndPrompt) {
   test::TempDir tmp;
-  auto dir = shotDir(tmp);
+  auto dir = test::shotDir(tmp);
   Result g;
   g.toPlay();
   GameStatistics::SetScore(42);
