@@ -41,7 +41,8 @@ DateTime NotiData::TimeClamp() {
       eng::Prefs::save();
     }
   }
-  DateTime t = timeClamp_.value_or(unsetDate());
+  // Only an unset time reads the calendar's first day (value_or would build it every time).
+  DateTime t = timeClamp_ ? *timeClamp_ : unsetDate();
   time = DateTimeConverter::ToText(t);
   return t;
 }

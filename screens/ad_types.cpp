@@ -1,6 +1,5 @@
 #include "screens/ad_types.hpp"
 
-
 const char* toString(AdType t) {
   switch (t) {
     case AdType::Interstitial: return "Interstitial";

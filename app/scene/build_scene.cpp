@@ -217,12 +217,12 @@ void resetStatics() {
   GPGSManager::ResetStatics();
   NotifiHelper::ResetStatics();
   PluginHelper::ResetStatics();
+  WWWHelper::ResetStatics();
   UIAccentColorManager::ResetStatics();
   UIBackgroundColor::ResetStatics();
   UIBackgroundSprite::ResetStatics();
   FeedbackManager::ResetStatics();
   LineRectScript::ratio = 0;
-  WWWHelper::ResetStatics();
   UIPerfectToast::ResetStatics();
   CameraColor::ResetStatics();
   GameUIManager::ResetStatics();

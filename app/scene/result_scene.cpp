@@ -16,26 +16,17 @@ const Color kCream = Color::rgba8(255, 238, 204);
 const Color kGold = Color::rgba8(255, 196, 40);
 const Color kBackdrop = Color(0.08f, 0.04f, 0.1f, 0.55f);
 
+// A panel of the screen, sliding by one edge; the screen shows its panels itself, one at a time.
 UIAnimation& panelAnim(GameObject& go, UIAnimation::MovePosition edge) {
-  return go.addComponentWith<UIAnimation>([&](UIAnimation& a) {
-    // The screen shows its panels itself, one at a time.
-    a.dontPlayWithParent = true;
-    a.animationIn = UIAnimation::Type::SlideIn;
-    a.animationOut = UIAnimation::Type::SlideOut;
-    a.startPos = edge;
-    a.endPos = edge;
-    a.timeAnimationIn = 0.3f;
-    a.timeAnimationOut = 0.2f;
-  });
+  UIAnimation& a = slideAnim(go, edge, UIAnimation::NavigationType::None);
+  a.dontPlayWithParent = true;
+  return a;
 }
 
-UIImage& picture(Scene& s, const char* name, Transform& parent, const art::GameArt& art, const char* sprite, Vec2 pos,
+// A centred picture, tinted.
+UIImage& centred(Scene& s, const char* name, Transform& parent, const art::GameArt& art, const char* sprite, Vec2 pos,
                  Vec2 size, Color tint = Color::white()) {
-  auto& go = uiChild(s, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  auto& img = go.addComponent<UIImage>();
-  img.sprite = art.sprite(sprite);
-  img.preserveAspect = true;
-  img.raycastTarget = false;
+  UIImage& img = app::picture(s, name, parent, art, sprite, {0.5f, 0.5f}, pos, size);
   img.color = tint;
   return img;
 }
@@ -62,14 +53,14 @@ ContinueParts buildContinuePanel(Scene& s, Transform& parent, const art::GameArt
   p.title = &label(s, "Title", go.transform(), {0.5f, 1}, {0, -110}, {780, 110}, 84, kInk, true);
   p.title->text = "CONTINUE?";
   p.des = &label(s, "Description", go.transform(), {0.5f, 1}, {0, -200}, {780, 70}, 48, kBodyInk, true);
-  picture(s, "RingBack", go.transform(), art, "ui/ring", {0, 120}, {380, 380}, Color::rgba8(232, 200, 160));
-  p.fill = &picture(s, "Ring", go.transform(), art, "ui/ring", {0, 120}, {380, 380}, kWarmButton);
+  centred(s, "RingBack", go.transform(), art, "ui/ring", {0, 120}, {380, 380}, Color::rgba8(232, 200, 160));
+  p.fill = &centred(s, "Ring", go.transform(), art, "ui/ring", {0, 120}, {380, 380}, kWarmButton);
   p.fill->type = UIImage::Type::Filled;
   p.fill->fillMethod = UIImage::FillMethod::Radial360;
   p.fill->fillAmount = 1;
   // The dot rides on a turning holder at the ring's centre.
   auto& holder = uiChild(s, "DotHolder", go.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {10, 10});
-  picture(s, "Dot", holder.transform(), art, "ui/dot", {0, 166}, {44, 44}, kInk);
+  centred(s, "Dot", holder.transform(), art, "ui/dot", {0, 166}, {44, 44}, kInk);
   p.dot = &holder.transform();
   p.countDown = &label(s, "CountDown", go.transform(), {0.5f, 0.5f}, {0, 120}, {300, 220}, 170, kInk, true);
   p.countDown->text = "5";
@@ -82,7 +73,7 @@ ContinueParts buildContinuePanel(Scene& s, Transform& parent, const art::GameArt
                       "REVIVE FREE");
   setCaptionSize(*p.free, 60);
   p.coin = &artButton(s, "RebornByCoin", go.transform(), art, {0.5f, 0.5f}, {0, -310}, {620, 170}, kWarmButton, "");
-  picture(s, "Coin", p.coin->transform(), art, "coin", {-150, 4}, {90, 90});
+  centred(s, "Coin", p.coin->transform(), art, "coin", {-150, 4}, {90, 90});
   p.coinDes = &label(s, "Cost", p.coin->transform(), {0.5f, 0.5f}, {40, 4}, {300, 120}, 64, Color::white(), true);
   for (Button* b : {p.ads, p.free, p.coin}) b->gameObject().setActive(false);
   auto& skipGo = uiChild(s, "Skip", go.transform(), {0.5f, 0}, {0.5f, 0}, {0, 90}, {420, 90});
@@ -122,13 +113,13 @@ UIGameOver& buildResultScreen(Scene& s, Transform& root, const art::GameArt& art
   auto& score = label(s, "Score", pt, {0.5f, 1}, {0, -410}, {800, 170}, 150, kInk, true);
   std::vector<Ref<UIImage>> stars;
   for (int i = 0; i < 3; ++i)
-    stars.emplace_back(&picture(s, "Star", pt, art, "star", {static_cast<float>(i - 1) * 150, 150}, {120, 120}));
+    stars.emplace_back(&centred(s, "Star", pt, art, "star", {static_cast<float>(i - 1) * 150, 150}, {120, 120}));
   auto& rank = label(s, "Rank", pt, {0.5f, 0.5f}, {0, 150}, {300, 90}, 64, kBodyInk, true);
 
   // The banner: what the attempt unlocked, a bonus or a word of encouragement; tapping it acts.
   auto& bannerGo = uiChild(s, "NewUnlocked", pt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {800, 250});
   auto& bannerImage = slicedImage(bannerGo, art, "ui/button", kCream);
-  auto& icon = picture(s, "Image", bannerGo.transform(), art, "star", {-280, 0}, {170, 170});
+  auto& icon = centred(s, "Image", bannerGo.transform(), art, "star", {-280, 0}, {170, 170});
   auto& bannerTitle = label(s, "Title", bannerGo.transform(), {0.5f, 0.5f}, {85, 38}, {600, 80}, 42, kInk, true);
   auto& bannerDes = label(s, "Description", bannerGo.transform(), {0.5f, 0.5f}, {85, -42}, {600, 70}, 38, kBodyInk);
   auto& banner = bannerGo.addComponent<Button>();
@@ -138,7 +129,7 @@ UIGameOver& buildResultScreen(Scene& s, Transform& root, const art::GameArt& art
   eng::Text* shareCaption = nullptr;
   Button& share = artButton(s, "Share", pt, art, {0.5f, 0.5f}, {60, -320}, {340, 110}, kGold, "SHARE", &shareCaption);
   setCaptionSize(share, 44);
-  auto& shareImage = picture(s, "Thumbnail", share.transform(), art, "star", {-230, 0}, {90, 150});
+  auto& shareImage = centred(s, "Thumbnail", share.transform(), art, "star", {-230, 0}, {90, 150});
   shareImage.preserveAspect = true;
   share.gameObject().setActive(false);
 
@@ -187,14 +178,7 @@ UIGameOver& buildResultScreen(Scene& s, Transform& root, const art::GameArt& art
 
 PopupRating& buildPopupRating(Scene& s, Transform& root, const art::GameArt& art) {
   auto& go = uiChild(s, "PopupRating", root, {0, 0}, {1, 1}, {}, {});
-  go.addComponent<UIImage>().color = kBackdrop;
-  auto& anim = go.addComponentWith<UIAnimation>([](UIAnimation& a) {
-    a.navigation = UIAnimation::NavigationType::Popup;
-    a.animationIn = UIAnimation::Type::FadeIn;
-    a.animationOut = UIAnimation::Type::FadeOut;
-    a.timeAnimationIn = 0.2f;
-    a.timeAnimationOut = 0.15f;
-  });
+  auto& anim = popupBackdrop(go);
   auto& panel = uiChild(s, "Panel", go.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 820});
   slicedImage(panel, art, "ui/panel");
   auto& title = label(s, "Title", panel.transform(), {0.5f, 1}, {0, -100}, {800, 100}, 64, kInk, true);

@@ -153,6 +153,8 @@ bool SelfPlay::shellActions(GameState state) {
   playTime_ += Time::deltaTime;
   bool hudShown = hud && hud->Status() == UIAnimStatus::IsShow;
   if (hudShown && pauseEvery > 0 && playTime_ >= nextPause_ && tapButton(hud->pauseButton.get())) {
+    // The tap lands next frame: a throw tapped meanwhile would hit the pause menu's MENU button.
+    lastThrow_ = Time::time;
     ++pauses_;
     pausedByMe_ = true;
     nextPause_ = playTime_ + nextGap(pauseEvery);

@@ -18,29 +18,6 @@ namespace {
 const Color kCream = Color::rgba8(255, 238, 204);
 const Color kDisabled = Color::rgba8(190, 170, 160);
 
-UIAnimation& slideAnim(GameObject& go, UIAnimation::MovePosition edge, UIAnimation::NavigationType nav) {
-  return go.addComponentWith<UIAnimation>([&](UIAnimation& a) {
-    a.navigation = nav;
-    a.animationIn = UIAnimation::Type::SlideIn;
-    a.animationOut = UIAnimation::Type::SlideOut;
-    a.startPos = edge;
-    a.endPos = edge;
-    a.timeAnimationIn = 0.3f;
-    a.timeAnimationOut = 0.2f;
-  });
-}
-
-UIImage& picture(Scene& s, const char* name, Transform& parent, const art::GameArt& art, const char* sprite,
-                 Vec2 anchor, Vec2 pos, Vec2 size, float angle = 0) {
-  auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
-  auto& img = go.addComponent<UIImage>();
-  img.sprite = art.sprite(sprite);
-  img.preserveAspect = true;
-  img.raycastTarget = false;
-  go.transform().localEulerAngles = {0, 0, angle};
-  return img;
-}
-
 // The splash covers the start: the title over the fruits and a knife, until remote values are in.
 UIAnimation& buildSplash(Scene& s, Transform& root, const art::GameArt& art) {
   auto& go = uiChild(s, "SplashScreen", root, {0, 0}, {1, 1}, {}, {});

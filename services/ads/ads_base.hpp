@@ -14,13 +14,11 @@
 #include <mutex>
 #include <string>
 
-#include "audio/music_manager.hpp"
 #include "data/util/debug_mode.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/time.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/dispatch.hpp"
+#include "services/ads/ad_pause.hpp"
 #include "services/ads/ad_sdk.hpp"
 #include "services/ads/ads_manager.hpp"
 
@@ -103,9 +101,6 @@ class AdsBase : public eng::Component {
     instance_ = nullptr;
   }
 
-  // True while this adapter holds the game paused under an ad.
-  bool pausedGame() const { return paused_; }
-
   // ---- start of a show (main thread, just before the SDK is told to show) ----
   // A new request replaces the recorded one of its kind, which then stays unanswered.
   void RewardShow(AdCallback callback, const std::string& placementName, const std::string& itemId) {
@@ -121,35 +116,15 @@ class AdsBase : public eng::Component {
     }
     if (k == AdKind::Rewarded) InterCountTry = 0;  // the interstitial's, not the rewarded one's
     AdsManager::SetStatus(typeOf(k), AdEvent::Show, placementName, itemId);
-    PauseOnShowAd(true);
+    PauseOnShowAd(k, true);
   }
 
-  // Main thread. The end of an ad puts back the time scale of its start and resumes the music only
-  // when this adapter paused it; with nothing paused here, resuming changes nothing, so a failed
-  // load during the game's own pause or a slow motion leaves both alone.
-  void PauseOnShowAd(bool pause) {
-    eng::AudioSource* music = MusicManager::AudioSourceReal();
-    if (pause) {
-      if (!paused_) {
-        savedTimeScale_ = eng::Time::timeScale;
-        paused_ = true;
-      }
-      eng::Time::timeScale = 0;
-      if (music && music->isPlaying() && !musicPaused_) {
-        music->pause();
-        musicPaused_ = true;
-      }
-      return;
-    }
-    if (paused_) {
-      eng::Time::timeScale = savedTimeScale_;
-      paused_ = false;
-    }
-    if (musicPaused_) {
-      if (music) music->unPause();
-      musicPaused_ = false;
-    }
+  // Main thread: the hold of one kind on the game's pause (see AdPause).
+  void PauseOnShowAd(AdKind k, bool pause) {
+    if (pause) AdPause::Hold(holder(k));
+    else AdPause::Release(holder(k));
   }
+  bool pausedGame(AdKind k) const { return AdPause::Holds(holder(k)); }
 
   void awake() override {
     switch (eng::Device::platform()) {
@@ -165,7 +140,8 @@ class AdsBase : public eng::Component {
   }
   void onDestroy() override {
     // An ad that outlives its adapter must not leave the game frozen.
-    PauseOnShowAd(false);
+    PauseOnShowAd(AdKind::Rewarded, false);
+    PauseOnShowAd(AdKind::Interstitial, false);
     T* self = static_cast<T*>(this);
     instance_.compare_exchange_strong(self, nullptr);
   }
@@ -236,12 +212,12 @@ class AdsBase : public eng::Component {
   }
   // The main-thread halves of a close.
   virtual void RewardAfterClose() {
-    PauseOnShowAd(false);
+    PauseOnShowAd(AdKind::Rewarded, false);
     RewardLoad();
   }
   virtual void InterAfterClose() {
     InterLoad();
-    PauseOnShowAd(false);
+    PauseOnShowAd(AdKind::Interstitial, false);
   }
 
   void report(AdKind k, AdEvent e) {
@@ -302,7 +278,7 @@ class AdsBase : public eng::Component {
     }
     eng::Ref<AdsBase> self(this);
     eng::dispatch::onMain([self, callback = std::move(callback), retry, k] {
-      if (AdsBase* s = self.get()) s->PauseOnShowAd(false);
+      if (AdsBase* s = self.get()) s->PauseOnShowAd(k, false);
       if (callback) callback(AdEvent::Fail);
       if (AdsBase* s = self.get(); s && retry) s->startTask(ReloadLater(s, k));
     });
@@ -313,7 +289,7 @@ class AdsBase : public eng::Component {
     AdCallback callback = take(k);
     eng::Ref<AdsBase> self(this);
     eng::dispatch::onMain([self, callback = std::move(callback), k] {
-      if (AdsBase* s = self.get()) s->PauseOnShowAd(false);
+      if (AdsBase* s = self.get()) s->PauseOnShowAd(k, false);
       if (callback) callback(AdEvent::Fail);
       if (AdsBase* s = self.get(); s && k == AdKind::Interstitial) s->InterLoad();
     });
@@ -329,6 +305,8 @@ class AdsBase : public eng::Component {
     });
   }
 
+  const void* holder(AdKind k) const { return k == AdKind::Rewarded ? static_cast<const void*>(&reward_) : &inter_; }
+
   void setIds(const std::string& app, const std::string& inter, const std::string& reward) {
     AppKeyId = app;
     InterUnitId = inter;
@@ -339,7 +317,4 @@ class AdsBase : public eng::Component {
   mutable std::mutex requestMutex_;
   Request reward_;
   Request inter_;
-  bool paused_ = false;
-  bool musicPaused_ = false;
-  float savedTimeScale_ = 1;
 };

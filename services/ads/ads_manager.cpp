@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/gui/widgets.hpp"
 #include "engine/io/http.hpp"
+#include "services/ads/ad_pause.hpp"
 #include "services/ads/admob_helper.hpp"
 #include "services/ads/inactive_helpers.hpp"
 #include "services/ads/uni_ad_helper.hpp"
@@ -146,6 +147,7 @@ void AdsManager::ResetStatics() {
   currentType_ = AdType::Interstitial;
   currentEvent_ = AdEvent::Load;
   currentPlacement_.store(nullptr);
+  AdPause::ResetStatics();
   AdmobHelper::ResetStatics();
   UniAdHelper::ResetStatics();
   IronHelper::ResetStatics();

@@ -68,7 +68,7 @@ const Slot kSlots[] = {
     {"ScreenHooks::ShowInterstitial", [] { return ScreenHooks::ShowInterstitial.filled(); }, true},
     {"ScreenHooks::ShowVideoReward", [] { return ScreenHooks::ShowVideoReward.filled(); }, true},
     {"ScreenHooks::AdSetStatus", [] { return ScreenHooks::AdSetStatus.filled(); }, true},
-    {"ScreenHooks::LeaderBoardSet", [] { return ScreenHooks::LeaderBoardSet.filled(); }, false},
+    {"ScreenHooks::LeaderBoardSet", [] { return ScreenHooks::LeaderBoardSet.filled(); }, true},
     {"ScreenHooks::ShowWeaponGallery", [] { return ScreenHooks::ShowWeaponGallery.filled(); }, true},
     {"ScreenHooks::ShowAdLoading", [] { return ScreenHooks::ShowAdLoading.filled(); }, true},
     {"ScreenHooks::ShowAdFail", [] { return ScreenHooks::ShowAdFail.filled(); }, true},

@@ -17,6 +17,7 @@
 #include "screens/popup_rating.hpp"
 #include "screens/ui_game_over.hpp"
 #include "tests/screens/shell_support.hpp"
+#include "tests/support/heard_sounds.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_toast.hpp"
 
@@ -43,15 +44,7 @@ struct Result : Shell {
     logs.clear();
   }
   std::vector<std::string> heard() const {
-    static const std::string mark = "There is no sound file with the name [";
-    std::vector<std::string> names;
-    for (const auto& line : logs.lines()) {
-      size_t at = line.text.find(mark);
-      if (at == std::string::npos) continue;
-      size_t from = at + mark.size();
-      names.push_back(line.text.substr(from, line.text.find(']', from) - from));
-    }
-    return names;
+    return test::soundsAskedFor(logs);
   }
   bool continueShown() { return screen().animContinue->Status() == UIAnimStatus::IsShow; }
   bool resultUp() { return screen().Status == UIAnimStatus::IsShow; }
@@ -116,6 +109,24 @@ TEST(ContinuePanel, ThreeBackPressesEndTheCountdownThreeSecondsEarlyAndDoNotLeav
   ASSERT_TRUE(g.runUntil([&] { return !g.continueShown(); }, 5));
   EXPECT_NEAR(Time::time - start, 2, 0.2);
   EXPECT_EQ(g.state(), GameState::GameOver) << "the back key only shortened the count";
+}
+
+TEST(ContinuePanel, APopupOverTheScreenStopsTheClock) {
+  Result g;
+  g.toPlay();
+  g.missWithTwoLeft();
+  ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
+  g.h.runFor(1);
+  PopupMes::Show("Hello", "A dialog over the countdown", "Ok", nullptr, "", nullptr, false);
+  ASSERT_TRUE(g.runUntil([&] { return PopupMes::Status() == UIAnimStatus::IsShow; }, 2));
+  float stood = g.screen().rebornElapsedTime;
+  g.h.runFor(3);
+  EXPECT_FLOAT_EQ(g.screen().rebornElapsedTime, stood);
+  EXPECT_TRUE(g.continueShown());
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupMes::instance()->confirmButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return PopupMes::Status() == UIAnimStatus::IsHide; }, 2));
+  g.h.runFor(1);
+  EXPECT_GT(g.screen().rebornElapsedTime, stood + 0.8f) << "it resumes where it stood";
 }
 
 TEST(ContinuePanel, CoinReviveCostsMoreForTheSecondAndNeedsTheCoins) {
@@ -435,6 +446,40 @@ TEST(Pacing, AnAnswerFromAnotherThreadIsHandledOnTheMainThread) {
   ScreenHooks::ShowVideoReward.clear();
 }
 
+TEST(ResultPanel, TheBackKeyLeavesAGameOverForTheMenuAndTheMenuAnswersItAgain) {
+  Result g;
+  g.toPlay();
+  FruitManager::totalFruit = 6;
+  GameStateManager::SetCurrentState(GameState::GameOver);
+  ASSERT_TRUE(g.runUntil([&] { return g.resultUp(); }, 4));
+  g.h.engine().pressBack();
+  ASSERT_TRUE(g.runUntil([&] { return g.state() == GameState::Idle && g.screen().Status == UIAnimStatus::IsHide; }, 2));
+  EXPECT_TRUE(g.dialog().empty());
+  ASSERT_TRUE(g.atMainScreen());
+  g.h.engine().pressBack();
+  g.h.runFor(0.5f);
+  ASSERT_FALSE(g.dialog().empty()) << "the hidden result no longer takes the back key";
+  EXPECT_EQ(g.dialog()[0], "QUIT!?");
+}
+
+TEST(Offers, ACocktailBannerOpensTheDuePromptAndItsAnswerMovesOn) {
+  Result g;
+  g.toPlay();
+  Prefs::deleteKey(PopupRating::kPrefKey);
+  auto cocktail = (*DataManager::CocktailDatas()->list).back();
+  cocktail->isUnlocked = false;
+  CocktailManager::newUnlocked = cocktail;
+  g.user().level = 6;
+  GameStateManager::SetCurrentState(GameState::Complete);
+  ASSERT_TRUE(g.runUntil([&] { return g.resultUp(); }, 4));
+  ASSERT_EQ(g.screen().newUnlockedTitle->text, "New cocktail unlocked!");
+  g.screen().newUnlockedButton->press();
+  ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2));
+  EXPECT_EQ(g.state(), GameState::Complete) << "the prompt first";
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupRating::instance()->laterButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return std::count(g.states.begin(), g.states.end(), GameState::Next) > 0; }, 3));
+}
+
 // ---- the rating prompt ----
 
 TEST(Rating, DueFromLevelFiveAndByEachAnswersTime) {
@@ -554,10 +599,11 @@ TEST(ResultSelfPlay, MovesOnOnlyThroughTheScreensButtons) {
   app::SceneOptions o;
   o.autoplay = true;
   o.missChance = 0.3f;
-  o.seed = 5;
+  o.seed = 3;
   Result g(o);
-  int restarts = 0, nexts = 0;
+  int restarts = 0, nexts = 0, menus = 0;
   GameStateManager::OnStateChanged.add([&](GameState c, GameState) {
+    if (c == GameState::Idle) ++menus;
     if (c == GameState::Restart) ++restarts;
     if (c == GameState::Next) ++nexts;
   });
@@ -567,5 +613,42 @@ TEST(ResultSelfPlay, MovesOnOnlyThroughTheScreensButtons) {
   EXPECT_GE(nexts, 2);
   EXPECT_GE(restarts, 2);
   EXPECT_GE(sp->revives(), 1) << "the continue panel's revive";
+  EXPECT_EQ(menus, 1) << "the start only, never back at the menu: a throw tapped right after the pause button missed the menu's MENU";
   EXPECT_EQ(nexts, sp->levelsCompleted() - (g.state() == GameState::Complete ? 1 : 0));
+}
+
+TEST(ResultPanel, ACompletedLevelIsSavedAndItsLevelReported) {
+  Result g;
+  g.toPlay();
+  std::vector<long long> reported;
+  ScreenHooks::LeaderBoardSet.fill([&](const std::string&, long long score) { reported.push_back(score); });
+  g.user().level = 2;
+  GameStateManager::SetCurrentState(GameState::Complete);
+  g.h.frames(2);
+  EXPECT_EQ(reported, std::vector<long long>{2});
+  EXPECT_TRUE(std::filesystem::exists(g.h.dataDir() / "GameData.gd"));
+  ScreenHooks::LeaderBoardSet.clear();
+}
+
+TEST(ResultFrames, ACompletedLevelWithItsOfferAndNext) {
+  test::TempDir tmp;
+  auto dir = shotDir(tmp);
+  Result g;
+  g.toPlay();
+  g.lockAllWeaponsButFirst();
+  auto& list = *DataManager::WeaponDatas()->list;
+  ASSERT_GE(list.size(), 2u);
+  list[1]->unlockType = UnlockType::Level;
+  list[1]->unlockPrice = 1;
+  CocktailManager::newUnlocked = nullptr;
+  for (auto& s : *DataManager::SkinDatas()->list) s->isUnlocked = true;
+  GameStatistics::SetScore(88);
+  g.user().level = 2;
+  GameStateManager::SetCurrentState(GameState::Complete);
+  ASSERT_TRUE(g.runUntil([&] { return g.screen().buttonsShown(); }, 4));
+  g.h.runFor(0.5f);
+  ASSERT_TRUE(g.h.engine().capture(dir / "result_complete.png"));
+  EXPECT_EQ(g.screen().newUnlockedDescription->text, "Watch a video to unlock!");
+  EXPECT_TRUE(g.shownButton(g.screen().nextButton));
+  EXPECT_FALSE(g.shownButton(g.screen().restartButton));
 }

@@ -115,6 +115,15 @@ TEST(BackKey, WhatEachSituationDoes) {
     g.tapPlay();
     g.inPlay();
   };
+  // A stand-in result screen shown after the level ended in `end`.
+  auto onResult = [&](Routed& g, GameState end) {
+    toPlay(g);
+    UIAnimation& result = g.view("Result", UIAnimation::NavigationType::Screen);
+    g.shell().gameOverScreen = &result;
+    GameStateManager::SetCurrentState(end);
+    result.Show();
+    g.h.runFor(0.5f);
+  };
   const Case cases[] = {
       {"pause", [&](Routed& g) {
          toPlay(g);
@@ -129,22 +138,9 @@ TEST(BackKey, WhatEachSituationDoes) {
          toPlay(g);
          GameStateManager::SetCurrentState(GameState::WaitComplete);
        }, {}, GameState::WaitComplete},
-      {"result after a game over", [&](Routed& g) {
-         toPlay(g);
-         UIAnimation& result = g.view("Result", UIAnimation::NavigationType::Screen);
-         g.shell().gameOverScreen = &result;
-         GameStateManager::SetCurrentState(GameState::GameOver);
-         result.Show();
-         g.h.runFor(0.5f);
-       }, {}, GameState::Idle},
-      {"result after a completed level", [&](Routed& g) {
-         toPlay(g);
-         UIAnimation& result = g.view("Result", UIAnimation::NavigationType::Screen);
-         g.shell().gameOverScreen = &result;
-         GameStateManager::SetCurrentState(GameState::Complete);
-         result.Show();
-         g.h.runFor(0.5f);
-       }, kBackResult, GameState::Complete},
+      {"result after a game over", [&](Routed& g) { onResult(g, GameState::GameOver); }, {}, GameState::Idle},
+      {"result after a completed level", [&](Routed& g) { onResult(g, GameState::Complete); }, kBackResult,
+       GameState::Complete},
   };
   for (const Case& c : cases) {
     Routed g;

@@ -26,6 +26,14 @@ struct FakeRemote {
   int fetches = 0;
   int cacheHours = -1;
 
+  ~FakeRemote() {
+    ScreenHooks::RemoteSetDefaults.clear();
+    ScreenHooks::RemoteFetch.clear();
+    ScreenHooks::RemoteGetValueString.clear();
+    ScreenHooks::RemoteGetValueInt.clear();
+    ScreenHooks::RemoteGetValueFloat.clear();
+  }
+
   void install() {
     ScreenHooks::RemoteSetDefaults.fill([this](const RemoteDefaults& d) { defaults = d; });
     ScreenHooks::RemoteFetch.fill([this](RemoteAnswer done, int hours) {
@@ -167,9 +175,6 @@ TEST(StartupRemote, FetchedValuesAndTheirGuards) {
   auto config = std::make_shared<GameConfig>();
   GameUIManager::OnRemoteFetched(FirebaseStatus::TimeOut, config, nullptr);
   EXPECT_EQ(config->timePlayToShowAds, 15);
-  ScreenHooks::RemoteGetValueString.clear();
-  ScreenHooks::RemoteGetValueInt.clear();
-  ScreenHooks::RemoteGetValueFloat.clear();
 }
 
 TEST(StartupRemote, TheGroupOfferFromAWorkerLandsOnTheMainThreadAndNeverReplacesAGroup) {
@@ -196,9 +201,6 @@ TEST(StartupRemote, TheGroupOfferFromAWorkerLandsOnTheMainThreadAndNeverReplaces
       EXPECT_EQ(user->ABTesting(), "A");
     }
   }
-  ScreenHooks::RemoteGetValueString.clear();
-  ScreenHooks::RemoteGetValueInt.clear();
-  ScreenHooks::RemoteGetValueFloat.clear();
 }
 
 TEST(StartupRemote, TheOfferFillsAnEmptyGroup) {
@@ -212,9 +214,6 @@ TEST(StartupRemote, TheOfferFillsAnEmptyGroup) {
   GameUIManager::OnRemoteFetched(FirebaseStatus::Completed, DataManager::GameConfig(), nullptr);
   eng::dispatch::runPending();
   EXPECT_EQ(DataManager::UserData()->ABTesting(), "C");
-  ScreenHooks::RemoteGetValueString.clear();
-  ScreenHooks::RemoteGetValueInt.clear();
-  ScreenHooks::RemoteGetValueFloat.clear();
 }
 
 TEST(StartupTime, TheLoadTimeIsTruncatedToWholeSeconds) {

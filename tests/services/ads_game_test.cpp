@@ -56,8 +56,11 @@ struct Game {
   void tap(const std::string& name) {
     GameObject* go = h->scene().find(name);
     ASSERT_TRUE(go) << name;
+    tap(*go);
+  }
+  void tap(GameObject& go) {
     Vec3 c[4];
-    rectOf(*go).worldCorners(c);
+    rectOf(go).worldCorners(c);
     Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     h->engine().tap(mid);
   }
@@ -109,7 +112,7 @@ TEST(AdsInTheGame, TheCloseButtonEndsTheAdBeforeItsReward) {
   g.tap("CoinVideoOffer");
   ASSERT_TRUE(g.h->runUntil([] { return SimAdNetwork::instance()->showing(); }, 3));
   g.h->frames(10);
-  g.tap("Close");  // the overlay's close button lies above the settings' close button
+  g.tap(g.h->scene().find("SimAdCanvas")->transform().find("SimAd")->find("Close")->gameObject());
   g.h->frames(5);
   EXPECT_FALSE(SimAdNetwork::instance()->showing());
   EXPECT_TRUE(g.log.contains("[SIM] ad ended: closed before the reward (close button)"));

@@ -25,12 +25,13 @@ struct Setup {
   AdMobile network = AdMobile::ADMOD;
   bool autoSwitch = true;
   bool withManager = true;
-  std::vector<std::string> script;
+  std::vector<std::string> script{};
   float fillRate = 1;
   float latency = 0.5f;
   float duration = 2;
   bool worker = false;
   bool offline = false;
+  bool mixedShows = false;  // shows end every way by chance; else every show is watched
 };
 
 // Every answer a callback got, with the thread and game time it came at.
@@ -87,8 +88,12 @@ struct AdsScene {
     c.fillRate = s.fillRate;
     c.loadLatency = s.latency;
     c.showDuration = s.duration;
-    c.watched = 1;
-    c.skipped = c.closedBeforeReward = c.failedToShow = 0;
+    if (!s.mixedShows) {
+      c.watched = 1;
+      c.skipped = c.closedBeforeReward = c.failedToShow = 0;
+    } else {
+      c.watched = c.skipped = c.closedBeforeReward = c.failedToShow = 1;
+    }
     c.workerThread = s.worker;
     c.offline = s.offline;
     c.script = s.script;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/clip.hpp"
 #include "engine/gui/widgets.hpp"
+#include "services/ads/ad_pause.hpp"
 #include "tests/services/ads_scene.hpp"
 
 using adtest::AdsScene;
@@ -191,6 +192,23 @@ TEST(AdmobAdapter, InterstitialIsAnsweredWhenItOpensAndItsCloseMakesTwoLoads) {
   EXPECT_EQ(a.size(), 1u);
 }
 
+TEST(AdmobAdapter, RewardedCloseBeforeTheRewardIsNotAnsweredAndLoadsTwice) {
+  AdsScene s({.autoSwitch = false, .script = {"fill", "fill", "close"}});
+  s.start();
+  ASSERT_TRUE(s.runUntil([] { return AdmobHelper::RewardIsReady.load(); }));
+  Answers a;
+  AdsManager::ShowVideoReward(a.callback(), "Reborn", "level_1");
+  ASSERT_TRUE(s.runUntil([&] { return s.sim->showing(); }));
+  int loads = s.sim->count("load rewarded sim-rewarded");
+  ASSERT_TRUE(s.runUntil([&] { return !s.sim->showing(); }));
+  s.run(0.1f);
+  EXPECT_EQ(a.size(), 0u);
+  EXPECT_EQ(s.countStatus(AdType::VideoReward, AdEvent::Close), 0);
+  EXPECT_EQ(s.countStatus(AdType::VideoReward, AdEvent::Success), 0);
+  EXPECT_EQ(s.sim->count("load rewarded sim-rewarded"), loads + 2);
+  EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
+}
+
 TEST(AdmobAdapter, OfflineLoadsReportNotInternetAndAskNothing) {
   AdsScene s({.autoSwitch = false, .offline = true});
   s.start();
@@ -304,11 +322,31 @@ TEST(AdsBase, AFailedLoadDuringTheGamesOwnPauseLeavesItPaused) {
   EXPECT_FLOAT_EQ(eng::Time::timeScale, 0.5f);
 }
 
+TEST(AdsBase, AnAdRefusedWhileAnotherIsOnScreenDoesNotResumeTheGame) {
+  AdsScene s;
+  s.start();
+  ASSERT_TRUE(s.loaded());
+  eng::Time::timeScale = 0.3f;
+  Answers first, second;
+  AdmobHelper::ShowRewardedDoNotWait(first.callback(), "Reborn", "level_1");
+  s.run(0.2f);
+  ASSERT_TRUE(s.sim->showing());
+  UniAdHelper::ShowInterstitialDoNotWait(second.callback(), "gameOver", "gameOver");  // refused: one ad at a time
+  s.run(0.2f);
+  EXPECT_EQ(second.events(), std::vector<AdEvent>{AdEvent::Fail});
+  EXPECT_FLOAT_EQ(eng::Time::timeScale, 0) << "the first ad still holds the game";
+  ASSERT_TRUE(s.runUntil([&] { return first.size() > 0; }));
+  EXPECT_FLOAT_EQ(eng::Time::timeScale, 0.3f) << "back to the scale before the first ad";
+}
+
 TEST(AdsBase, TheMusicIsResumedOnlyWhenTheAdapterPausedIt) {
   AdsScene s({.network = AdMobile::UNITY, .autoSwitch = false});
   auto& musicGo = s.h.scene().create("MusicManager");
   auto& src = musicGo.addComponent<eng::AudioSource>();
-  musicGo.addComponentWith<MusicManager>([&](MusicManager& m) { m.audioSourceReal = &src; });
+  musicGo.addComponentWith<MusicManager>([&](MusicManager& m) {
+    m.audioSourceReal = &src;
+    m.playAudioOnStart = false;  // the test plays its own tone
+  });
   src.clip = eng::AudioClip::fromSamples("tone", std::vector<float>(44100 * 2 * 30, 0.1f));
   src.loop = true;
   s.start();
@@ -322,6 +360,7 @@ TEST(AdsBase, TheMusicIsResumedOnlyWhenTheAdapterPausedIt) {
   EXPECT_FALSE(src.isPlaying()) << "paused under the ad";
   ASSERT_TRUE(s.runUntil([&] { return a.size() > 0; }));
   EXPECT_TRUE(src.isPlaying()) << "resumed by the adapter that paused it";
+  EXPECT_FALSE(AdPause::Paused());
 
   src.pause();  // the game paused its music itself
   UniAdHelper::ShowInterstitialDoNotWait(a.callback(), "gameOver", "gameOver");
@@ -473,7 +512,7 @@ TEST(AdAnswers, ANewerRequestDoesNotReceiveTheOldVideosReward) {
   AdsManager::OnStateChanged().remove(tok);
   EXPECT_EQ(first.events(), std::vector<AdEvent>{AdEvent::Success});
   EXPECT_EQ(second.size(), 0u);
-  s.uni->PauseOnShowAd(false);
+  s.uni->PauseOnShowAd(AdKind::Rewarded, false);
 }
 
 TEST(AdAnswers, ClosedOrSkippedAdsAreDroppedSoALaterFailureCannotAnswerThem) {
@@ -538,5 +577,28 @@ TEST(AdWorkerThread, FailuresOnTheWorkerAreAnsweredOnTheMainThreadAndRetried) {
   EXPECT_TRUE(s.runUntil([&] { return s.log.count("RewardOnLoadFailed") >= 2; }, 6));
   EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::Fail});
   EXPECT_EQ(a.list[0].thread, std::this_thread::get_id());
+  EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
+}
+
+TEST(AdWorkerThread, ManyRequestsWhileTheWorkerReportsAreEachAnsweredAtMostOnceOnTheMainThread) {
+  AdsScene s({.fillRate = 0.7f, .latency = 0.05f, .duration = 0.1f, .worker = true, .mixedShows = true});
+  s.start();
+  const auto main = std::this_thread::get_id();
+  std::vector<std::unique_ptr<Answers>> all;
+  for (int i = 0; i < 40; ++i) {
+    all.push_back(std::make_unique<Answers>());
+    if (i % 2) AdsManager::ShowVideoReward(all.back()->callback(), "Reborn", "level_" + std::to_string(i));
+    else AdsManager::ShowInterstitial(all.back()->callback(), "gameOver", "gameOver");
+    s.run(0.3f);
+  }
+  s.runUntil([&] { return !s.sim->showing() && eng::Time::timeScale == 1; });
+  s.run(1);
+  int answered = 0;
+  for (auto& a : all) {
+    ASSERT_LE(a->size(), 1u);
+    for (auto& one : a->list) EXPECT_EQ(one.thread, main);
+    answered += static_cast<int>(a->size());
+  }
+  EXPECT_GT(answered, 10);
   EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
 }
