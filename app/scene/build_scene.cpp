@@ -419,6 +419,15 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
   buildAds(s, root, art, options);
+  // The coins-for-video offer is the main screen's: it slides with it, under the dialogs and the
+  // splash, below the PLAY button.
+  if (Transform* offer = root.find("CoinVideoOffer"); offer && offer->isRectTransform() && UIMainScreen::instance()) {
+    auto* rt = static_cast<RectTransform*>(offer);
+    rt->setParent(&UIMainScreen::instance()->transform(), false);
+    rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->anchoredPosition = {0, -110};
+    rt->sizeDelta = {320, 90};
+  }
 }
 
 }  // namespace app
