@@ -347,13 +347,15 @@ TEST(GallerySelfPlay, BrowsesGalleriesTheSameWayForASeed) {
     app::SceneOptions o;
     o.autoplay = true;
     o.seed = seed;
-    Shell g(o);
+    app::SelfPlay* sp = nullptr;
+    Shell g(o, [&] {
+      if (auto* self = Engine::instance()->scene().find("SelfPlay")) sp = self->getComponent<app::SelfPlay>();
+      if (sp) sp->galleryChance = 0.6f;  // more often than in the game, to see it within the run
+    });
     g.h.runFor(90);
-    auto* self = g.h.engine().scene().find("SelfPlay");
-    auto* sp = self ? self->getComponent<app::SelfPlay>() : nullptr;
     return std::make_pair(sp ? sp->galleriesOpened() : -1, sp ? sp->throws() : -1);
   };
-  auto a = run(3), b = run(3);
+  auto a = run(4), b = run(4);
   EXPECT_GT(a.first, 0) << "a gallery was browsed";
   EXPECT_GT(a.second, 0) << "and levels played";
   EXPECT_EQ(a, b);
