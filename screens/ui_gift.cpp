@@ -56,7 +56,11 @@ NotiData* UIGift::HourlyGift() { return instance_ ? instance_->hourlyGift.get() 
 void UIGift::HourlyGift(std::shared_ptr<NotiData> gift) {
   if (!instance_) return;
   instance_->hourlyGift = std::move(gift);
-  instance_->UpdateStatus();
+  // A claimable record stops the refresh; a new one that waits needs it counting again.
+  if (instance_->isActiveAndEnabled() && DataManager::WeaponDatas())
+    instance_->StartUpdate();
+  else
+    instance_->UpdateStatus();
 }
 
 UIAnimStatus UIGift::Status() {

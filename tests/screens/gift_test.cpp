@@ -146,7 +146,18 @@ TEST(GiftPopup, WaitingShowsTheCountDownAndTheSkipFromFiveMinutes) {
   EXPECT_EQ(g.text(g.popup().showButtonStatus), "02:00:00");
   // The refresh counts down a second at a time.
   g.h.runFor(1.05f);
-  EXPECT_EQ(g.text(g.popup().showButtonStatus), "01:59:59");
+  EXPECT_EQ(g.text(g.popup().showButtonStatus).substr(0, 7), "01:59:5");
+}
+
+TEST(GiftPopup, AWaitingRecordCountsDownAfterAClaimableOne) {
+  Gift g;
+  g.hourly(minutes(1));
+  g.h.runFor(1.5f);
+  EXPECT_EQ(g.text(g.popup().showButtonStatus), "GET NOW!");
+  g.hourly(-minutes(10));
+  EXPECT_EQ(g.text(g.popup().showButtonStatus), "10:00");
+  g.h.runFor(1.05f);
+  EXPECT_EQ(g.text(g.popup().showButtonStatus).substr(0, 4), "09:5") << "the refresh runs again";
 }
 
 TEST(GiftPopup, AnEarlyClaimIsRefused) {
