@@ -14,12 +14,6 @@ using namespace eng;
 
 namespace {
 
-std::string format(const std::string& f, const std::string& value) {
-  std::string out = f;
-  auto at = out.find("{0}");
-  if (at != std::string::npos) out.replace(at, 3, value);
-  return out;
-}
 
 }  // namespace
 

@@ -415,19 +415,13 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  int popupsFrom = root.childCount();
   buildPopupRating(s, root, art);
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
   buildAds(s, root, art, options);
-  // The coins-for-video offer is the main screen's: it slides with it, under the dialogs and the
-  // splash, below the PLAY button.
-  if (Transform* offer = root.find("CoinVideoOffer"); offer && offer->isRectTransform() && UIMainScreen::instance()) {
-    auto* rt = static_cast<RectTransform*>(offer);
-    rt->setParent(&UIMainScreen::instance()->transform(), false);
-    rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->anchoredPosition = {0, -110};
-    rt->sizeDelta = {320, 90};
-  }
+  // The coins-for-a-video button is part of the screens: popups and toasts cover it.
+  if (Transform* offer = root.find("CoinVideoOffer")) offer->setSiblingIndex(popupsFrom);
 }
 
 }  // namespace app

@@ -210,9 +210,9 @@ void addInterfaceJobs(std::vector<Job>& jobs) {
     for (int n = 0; n <= 5; ++n) out.push_back(meter(n));
     return out;
   });
-  jobs.push_back([] { return std::vector<Drawn>{background()}; });
-  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock(), ring(), dot()}; });
-  jobs.push_back([] { return std::vector<Drawn>{splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()}; });
+  jobs.push_back([] { return batch(background()); });
+  jobs.push_back([] { return batch(panel(), button(), coin(), star(), lock(), ring(), dot()); });
+  jobs.push_back([] { return batch(splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()); });
 }
 
 }  // namespace art::detail

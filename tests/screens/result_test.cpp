@@ -511,7 +511,9 @@ TEST(Rating, DueFromLevelFiveAndByEachAnswersTime) {
     DateTime at = DateTimeConverter::Now();
     ASSERT_TRUE(app::SelfPlay::tapButton(c.button())) << c.name;
     ASSERT_TRUE(g.runUntil([&] { return hidden == 1; }, 2)) << c.name;
-    if (*c.event) EXPECT_EQ(g.count(c.event), 1) << c.name;
+    if (*c.event) {
+      EXPECT_EQ(g.count(c.event), 1) << c.name;
+    }
     DateTime due = PopupRating::LastTimePromtRate();
     EXPECT_LT(std::chrono::duration<double>(due - at).count(), c.due) << c.name;
     EXPECT_GT(std::chrono::duration<double>(due - at).count(), c.notDue) << c.name;
