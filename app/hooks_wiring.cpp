@@ -17,6 +17,8 @@
 #include "services/notifi_helper.hpp"
 #include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
+#include "screens/popup_weapon.hpp"
+#include "screens/ui_gift.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
 #include "ui/ui_toast.hpp"
@@ -66,8 +68,8 @@ void wireHooks() {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
 
-  // Screen views and the shell's events go to the analytics journal; the remote service,
-  // attribution, the gift popup and the result screen keep their empty forms.
+  // Screen views and the shell's events go to the analytics journal; the remote service and
+  // attribution keep their empty forms.
   UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
     AnalyticsManager::LogEvent("screen_view", AnalyticsData{{"screen_name", screen}, {"screen_class", screenClass}});
   });
@@ -107,6 +109,28 @@ void wireHooks() {
   ScreenHooks::ShowResult.fill([](GameState state) {
     if (UIGameOver* screen = UIGameOver::instance) screen->Show(state);
   });
+  ScreenHooks::ShowWeaponGallery.fill([](std::shared_ptr<WeaponData> weapon) {
+    PopupWeapon::Show(nullptr, nullptr, nullptr, std::move(weapon));
+  });
+  ScreenHooks::ShowAdLoading.fill([] { AdsManager::ShowNoticeOnLoading(); });
+  ScreenHooks::ShowAdFail.fill([](AdEvent e) { AdsManager::ShowNoticeOnFail(e); });
+  ScreenHooks::LogItem.fill([](const std::string& itemId, bool isUnlocked) {
+    if (!DataManager::UserData()) return;  // nothing goes out before a save record is loaded
+    AnalyticsManager::LogEvent("item_select", AnalyticsData{{"item_id", itemId},
+                                                            {"item_is_unlocked", static_cast<long long>(isUnlocked)}});
+  });
+  ScreenHooks::NotiTitle.fill([] { return NotifiHelper::Title(); });
+  ScreenHooks::NotiMessage.fill([] { return NotifiHelper::Message(); });
+
+  // The gift popup, for the shell and the notification service.
+  ScreenHooks::GiftStatus.fill([] { return UIGift::Status(); });
+  ScreenHooks::GiftIsAnimation.fill([] { return UIGift::IsAnimation(); });
+  ScreenHooks::GiftHide.fill([] {
+    if (UIGift* g = UIGift::instance()) g->Hide();
+  });
+  ScreenHooks::GiftShow.fill([](const NotiData& gift) { UIGift::Show(std::make_shared<NotiData>(gift)); });
+  ScreenHooks::GiftSetHourly.fill([](const NotiData& gift) { UIGift::HourlyGift(std::make_shared<NotiData>(gift)); });
+  NotifiHelper::HourlyGift = [] { return UIGift::HourlyGift(); };
 }
 
 void resetHooks() {
@@ -158,6 +182,12 @@ void resetHooks() {
   ScreenHooks::AdSetStatus.clear();
   ScreenHooks::LeaderBoardSet.clear();
   ScreenHooks::ShowWeaponGallery.clear();
+  ScreenHooks::ShowAdLoading.clear();
+  ScreenHooks::ShowAdFail.clear();
+  ScreenHooks::LogItem.clear();
+  ScreenHooks::NotiTitle.clear();
+  ScreenHooks::NotiMessage.clear();
+  NotifiHelper::HourlyGift = nullptr;
 }
 
 }  // namespace app

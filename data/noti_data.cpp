@@ -54,8 +54,9 @@ void NotiData::SetTimeClamp(DateTime t) {
   eng::Prefs::save();
 }
 
-bool NotiData::IsCanClamp() {
-  DateTime now = DateTimeConverter::Now();
+bool NotiData::IsCanClamp() { return IsCanClamp(DateTimeConverter::Now()); }
+
+bool NotiData::IsCanClamp(DateTime now) {
   return TimeClamp() > now - days(1) && TimeClamp() <= now;
 }
 

@@ -1,5 +1,8 @@
 #include "screens/game_ui_manager.hpp"
 
+#include "screens/popup_skin.hpp"
+#include "screens/popup_weapon.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -288,13 +291,14 @@ void GameUIManager::CheckBackKey() {
   for (auto* list : {&UIManager::listScreen, &UIManager::listPopup})
     for (const auto& view : *list)
       if (animating(view.get())) return;
+  // The galleries' own Hide puts the weapon back where the main screen wants it.
   if (shown(popupSkin.get())) {
-    popupSkin->Hide();
+    PopupSkin::Hide(nullptr);
     if (mainScreen) mainScreen->Show();
     return;
   }
   if (shown(popupWeapon.get())) {
-    popupWeapon->Hide();
+    PopupWeapon::Hide(nullptr);
     if (mainScreen) mainScreen->Show();
     return;
   }

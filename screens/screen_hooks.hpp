@@ -111,4 +111,13 @@ struct ScreenHooks {
   // ---- the result screen's neighbours ----
   static inline eng::Hook<void(const std::string& leaderboardId, long long score)> LeaderBoardSet{};  // game service ("" id: its own leaderboard); empty: nothing is reported
   static inline eng::Hook<void(std::shared_ptr<WeaponData> weapon)> ShowWeaponGallery{};  // weapon gallery on that weapon; empty: nothing opens
+
+  // ---- what the galleries and the gift popup ask of the ad service, analytics and notifications ----
+  static inline eng::Hook<void()> ShowAdLoading{};     // ad service: its "checking video" toast; empty: no toast
+  static inline eng::Hook<void(AdEvent)> ShowAdFail{};  // ad service: its toast for a failed video; empty: no toast
+  static inline eng::Hook<void(const std::string& itemId, bool isUnlocked)> LogItem{};  // analytics hub: "item_select"; empty: nothing is sent
+  static inline eng::Hook<std::string()> NotiTitle{
+      [] { return std::string("🎯 Kill'em all...!"); }};  // notifications: a random title; empty: the fixed one
+  static inline eng::Hook<std::string()> NotiMessage{
+      [] { return std::string("Someone send you a gift with love!"); }};  // notifications: a random message; empty: the fixed one
 };

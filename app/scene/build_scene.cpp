@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "app/hooks_wiring.hpp"
-#include "app/scene/ads_scene.hpp"
+#include "app/scene/gallery_scene.hpp"
 #include "app/scene/kit_scene.hpp"
+#include "app/scene/ads_scene.hpp"
 #include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
 #include "app/scene/result_scene.hpp"
@@ -47,9 +48,12 @@
 #include "screens/game_ui_manager.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_load_game.hpp"
+#include "screens/ui_main_screen.hpp"
+#include "screens/popup_skin.hpp"
+#include "screens/popup_weapon.hpp"
+#include "screens/ui_gift.hpp"
 #include "screens/popup_rating.hpp"
 #include "screens/ui_game_over.hpp"
-#include "screens/ui_main_screen.hpp"
 
 using namespace eng;
 
@@ -227,6 +231,9 @@ void resetStatics() {
   UIHeart::ResetStatics();
   UILoadGame::ResetStatics();
   UIMainScreen::ResetStatics();
+  PopupSkin::ResetStatics();
+  PopupWeapon::ResetStatics();
+  UIGift::ResetStatics();
   UIGameOver::ResetStatics();
   PopupRating::ResetStatics();
   resetAdsStatics();
@@ -309,6 +316,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   // The shell: splash, main screen, HUD and the small views, over the playfield's touch surface.
   GameUIManager& shell = buildShell(s, root, art);
   shell.gameOverScreen = buildResultScreen(s, root, art).anim;
+  buildGalleries(s, root, art, shell);
   auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
   auto& coinImage = coinIcon.addComponent<UIImage>();
   coinImage.sprite = art.sprite("coin");

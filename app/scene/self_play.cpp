@@ -9,6 +9,8 @@
 #include "engine/gui/widgets.hpp"
 #include "gameplay/playfield/weapon.hpp"
 #include "screens/game_ui_manager.hpp"
+#include "screens/popup_skin.hpp"
+#include "screens/popup_weapon.hpp"
 #include "screens/ui_game_over.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_main_screen.hpp"
@@ -115,10 +117,23 @@ bool SelfPlay::shellActions(GameState state) {
   }
   dialogSince_ = -1;
   if (state == GameState::Idle) {
+    if (browseGallery(now)) return true;
     UIAnimation* main = GameUIManager::MainScreen();
-    if (main && main->Status() == UIAnimStatus::IsShow && now - resultSince_ >= resultWait && UIMainScreen::instance() &&
-        tapButton(UIMainScreen::instance()->playButton.get()))
-      resultSince_ = now;
+    if (main && main->Status() == UIAnimStatus::IsShow && now - resultSince_ >= resultWait && UIMainScreen::instance()) {
+      // Now and then a look through a gallery first; the draw is made once per visit of the menu.
+      if (shellRng_.value() < galleryChance) {
+        const char* which = shellRng_.value() < 0.5f ? "WeaponButton" : "FruitButton";
+        Transform* b = main->transform().find(which);
+        if (b && tapButton(b->gameObject().getComponent<Button>())) {
+          ++galleries_;
+          browsesLeft_ = 1 + static_cast<int>(shellRng_.value() * 3);
+          browseAt_ = now + 0.8;
+          resultSince_ = now;
+          return true;
+        }
+      }
+      if (tapButton(UIMainScreen::instance()->playButton.get())) resultSince_ = now;
+    }
     return true;
   }
   if (state == GameState::Complete || state == GameState::GameOver) {
@@ -152,6 +167,31 @@ bool SelfPlay::shellActions(GameState state) {
     return true;
   }
   return false;
+}
+
+// While a gallery is open: taps a few of its cells, a little apart, then its back button.
+bool SelfPlay::browseGallery(double now) {
+  auto shownNow = [](UIAnimStatus s) { return s == UIAnimStatus::IsShow; };
+  bool weapons = shownNow(PopupWeapon::Status()), fruits = shownNow(PopupSkin::Status());
+  if (PopupWeapon::IsAnimation() || PopupSkin::IsAnimation()) return true;
+  if (!weapons && !fruits) return false;
+  if (now < browseAt_) return true;
+  browseAt_ = now + 0.6;
+  std::vector<Button*> cells;
+  if (weapons && PopupWeapon::instance)
+    for (auto& c : PopupWeapon::instance->objList)
+      if (c && c->button && c->button->gameObject().activeInHierarchy()) cells.push_back(c->button.get());
+  if (fruits && PopupSkin::instance)
+    for (auto& c : PopupSkin::instance->objList)
+      if (c && c->button && c->button->gameObject().activeInHierarchy()) cells.push_back(c->button.get());
+  if (browsesLeft_ > 0 && !cells.empty()) {
+    --browsesLeft_;
+    tapButton(cells[static_cast<size_t>(shellRng_.value() * static_cast<float>(cells.size())) % cells.size()]);
+    return true;
+  }
+  Button* back = weapons ? PopupWeapon::instance->backButton.get() : PopupSkin::instance->backButton.get();
+  if (tapButton(back)) resultSince_ = now;
+  return true;
 }
 
 // On the result screen only its real buttons move on: the revive the continue panel offers (when

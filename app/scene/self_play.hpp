@@ -38,6 +38,8 @@ class SelfPlay : public eng::Component {
   int pauses() const { return pauses_; }
   int backPresses() const { return backs_; }
   int dialogsAnswered() const { return answered_; }
+  int galleriesOpened() const { return galleries_; }
+  float galleryChance = 0.35f;  // chance, on the main screen, of browsing a gallery before playing
   int revives() const { return revives_; }
 
   // Taps the centre of a shown button through the engine's input; false when it is not on screen.
@@ -50,6 +52,7 @@ class SelfPlay : public eng::Component {
   bool wouldHit(float& bestLead) const;
   void onState(GameState now);
   bool shellActions(GameState state);
+  bool browseGallery(double now);
   void resultActions(double now);
   void throwWhenItHits();
   float nextGap(float mean);
@@ -60,7 +63,9 @@ class SelfPlay : public eng::Component {
   double playTime_ = 0;      // game seconds spent in Play
   double nextPause_ = 0, nextBack_ = 0;
   double pausedSince_ = -1, dialogSince_ = -1;
-  int throws_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, backs_ = 0, answered_ = 0;
+  int throws_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, backs_ = 0, answered_ = 0, galleries_ = 0;
+  int browsesLeft_ = 0;
+  double browseAt_ = 0;
   bool aimMiss_ = false;
   bool pausedByMe_ = false;
   double continueSince_ = -1, buttonsSince_ = -1;

@@ -45,6 +45,7 @@ std::vector<std::string> expectedNames() {
                         "fx/splash", "fx/drop", "fx/soft", "fx/star", "fx/bubble", "fx/sparkle", "fx/trail",
                         "bg/playfield", "ui/panel", "ui/button", "ui/lock", "ui/ring", "ui/dot"})
     n.push_back(s);
+  for (int lit = 0; lit <= 5; ++lit) n.push_back("ui/meter/" + std::to_string(lit));
   std::sort(n.begin(), n.end());
   return n;
 }

@@ -64,11 +64,6 @@ struct Result : Shell {
   }
 };
 
-std::filesystem::path shotDir(const test::TempDir& tmp) {
-  const char* d = std::getenv("SB_SHOTS");
-  return d ? std::filesystem::path(d) : tmp.path;
-}
-
 }  // namespace
 
 TEST(ContinuePanel, CountsFiveToZeroWithItsTicksThenShowsTheResult) {
@@ -568,7 +563,7 @@ TEST(Rating, TheBackKeyClosesItRunsTheCallersStepAndLeavesItDue) {
 
 TEST(ResultFrames, ContinuePanelResultPanelAndPrompt) {
   test::TempDir tmp;
-  auto dir = shotDir(tmp);
+  auto dir = test::shotDir(tmp);
   Result g;
   g.toPlay();
   GameStatistics::SetScore(42);

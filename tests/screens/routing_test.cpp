@@ -2,6 +2,8 @@
 // and the actions of the push message or local notification that opened the app.
 #include <gtest/gtest.h>
 
+#include "screens/popup_weapon.hpp"
+
 #include "data/storage/save_file.hpp"
 #include "tests/screens/shell_support.hpp"
 #include "ui/ui_manager.hpp"
@@ -153,11 +155,10 @@ TEST(BackKey, ClosesAShownPopupThenAGalleryBeforeAnythingElse) {
   Routed g;
   ASSERT_TRUE(g.atMainScreen());
   g.h.runFor(1);
-  UIAnimation& gallery = g.view("PopupWeapon", UIAnimation::NavigationType::None);
-  g.shell().popupWeapon = &gallery;
-  g.main().Hide();
-  gallery.Show();
+  PopupWeapon::instance->Show();
+  UIAnimation& gallery = *PopupWeapon::instance->anim;
   g.h.runFor(0.5f);
+  ASSERT_EQ(gallery.Status(), UIAnimStatus::IsShow);
   g.back();
   EXPECT_EQ(gallery.Status(), UIAnimStatus::IsHide);
   EXPECT_EQ(g.main().Status(), UIAnimStatus::IsShow);
