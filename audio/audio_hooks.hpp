@@ -1,15 +1,13 @@
 #pragma once
-// What music and sound need of gameplay, filled by gameplay when it is built (QualityManager does
-// it when created). Empty slots read the neutral values: state None, quality Unknown.
-#include <functional>
-
-#include "gameplay/game_state.hpp"
-#include "gameplay/quality.hpp"
+// What music and sound need of gameplay. The app fills the slots (app/hooks_wiring.cpp); an empty
+// slot reads the neutral value.
+#include "data/game_enums.hpp"
+#include "engine/core/hook.hpp"
 
 struct AudioHooks {
-  static inline std::function<GameState()> CurrentState;
-  static inline std::function<Quality()> CurrentQuality;
+  static GameState NoState() { return GameState::None; }
+  static Quality NoQuality() { return Quality::Unknown; }
 
-  static GameState state() { return CurrentState ? CurrentState() : GameState::None; }
-  static Quality quality() { return CurrentQuality ? CurrentQuality() : Quality::Unknown; }
+  static inline eng::Hook<GameState()> CurrentState{NoState};      // game state manager; empty: None
+  static inline eng::Hook<Quality()> CurrentQuality{NoQuality};    // quality manager; empty: Unknown
 };

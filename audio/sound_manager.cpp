@@ -3,7 +3,6 @@
 #include "audio/music_manager.hpp"
 #include "engine/core/log.hpp"
 #include "engine/runtime/resource_loaders.hpp"
-#include "ui/ui_hooks.hpp"
 
 SoundManager::SoundObj::SoundObj(const std::string& name, eng::Transform* parent) {
   eng::Scene* scene = parent ? &parent->scene() : eng::Scene::active();
@@ -29,8 +28,6 @@ std::string SoundManager::TAG() { return instance_ ? "[SoundManager] " : ""; }
 void SoundManager::awake() {
   instance_ = this;
   parrentTransform = &transform();
-  // The interface plays its effects through us; the delay it passes is not used.
-  UIHooks::PlaySound = [](std::string_view name, float) { Play(std::string(name)); };
 }
 
 void SoundManager::onDestroy() {

@@ -11,8 +11,8 @@
 namespace {
 // A pulse runs only in its game state (None: any) and above its quality.
 bool gatePasses(GameState onlyBeatOn, Quality onlyDoThan) {
-  if (onlyBeatOn != GameState::None && onlyBeatOn != AudioHooks::state()) return false;
-  return static_cast<int>(AudioHooks::quality()) > static_cast<int>(onlyDoThan);
+  if (onlyBeatOn != GameState::None && onlyBeatOn != AudioHooks::CurrentState()) return false;
+  return static_cast<int>(AudioHooks::CurrentQuality()) > static_cast<int>(onlyDoThan);
 }
 }  // namespace
 

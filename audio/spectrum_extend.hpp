@@ -4,12 +4,11 @@
 // above three quarters of a slowly falling maximum is a beat, followed by a short cool-down.
 #include <vector>
 
+#include "data/game_enums.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/draw/world_renderers.hpp"
-#include "gameplay/game_state.hpp"
-#include "gameplay/quality.hpp"
 
 class SpectrumExtend : public eng::Component {
  public:

@@ -24,7 +24,6 @@ std::string ms(double v) {
   std::snprintf(buf, sizeof buf, "%.4f", v);
   return buf;
 }
-int bundleVersion() { return DataHooks::BundleVersion ? DataHooks::BundleVersion() : 0; }
 
 // A file that exists but cannot be read is moved aside, not written over, so nothing is lost.
 void keepUnreadableFileAside() {
@@ -63,8 +62,7 @@ void DataManager::start() {
 }
 
 void DataManager::onApplicationPause(bool paused) {
-  bool busy = DataHooks::IsBusy && DataHooks::IsBusy();
-  if (paused && !busy && saveOnPause) Save(false);
+  if (paused && !DataHooks::IsBusy() && saveOnPause) Save(false);
 }
 
 void DataManager::onApplicationQuit() {
@@ -113,8 +111,8 @@ void DataManager::Load() {
       data->user = saved->user;
       auto& u = *data->user;
       if (DateTimeConverter::Now() - u.LastTimeUpdate() >= seconds(600)) u.session += 1;
-      if (u.versionInstall == 0) u.versionInstall = bundleVersion();
-      u.versionCurrent = bundleVersion();
+      if (u.versionInstall == 0) u.versionInstall = DataHooks::BundleVersion();
+      u.versionCurrent = DataHooks::BundleVersion();
       if (u.level < 1) u.level = 1;
     }
     if (self->stageDatas && saved->stages && !saved->stages->empty()) self->stageDatas->ConvertToData(*saved->stages);
@@ -127,8 +125,8 @@ void DataManager::Load() {
     if (exists) keepUnreadableFileAside();
     data->user->session += 1;
     // A new record knows which version it was made by, as a loaded one does.
-    data->user->versionInstall = bundleVersion();
-    data->user->versionCurrent = bundleVersion();
+    data->user->versionInstall = DataHooks::BundleVersion();
+    data->user->versionCurrent = DataHooks::BundleVersion();
     label = "CreateData in ";
     created = true;
   }
@@ -198,19 +196,11 @@ void DataManager::ResetData() {
 }
 
 void DataManager::SaveCloud(const GameData& data, std::function<void(int)> onDone) {
-  if (DataHooks::SaveCloud) {
-    DataHooks::SaveCloud(data, std::move(onDone));
-  } else if (onDone) {
-    onDone(-1);
-  }
+  DataHooks::SaveCloud(data, std::move(onDone));
 }
 
 void DataManager::LoadCloud(std::function<void(int, std::shared_ptr<GameData>)> onDone) {
-  if (DataHooks::LoadCloud) {
-    DataHooks::LoadCloud(std::move(onDone));
-  } else if (onDone) {
-    onDone(-1, nullptr);
-  }
+  DataHooks::LoadCloud(std::move(onDone));
 }
 
 void DataManager::TestSave() {

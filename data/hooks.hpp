@@ -1,18 +1,23 @@
 #pragma once
-// What the data subsystem needs of later ones, filled by them when they are built: the bundle
-// version (interface root) and the cloud copy (game service).
+// What the data subsystem needs of later ones. The app fills the slots (app/hooks_wiring.cpp);
+// an empty slot answers as if the later subsystem were not there.
 #include <functional>
 #include <memory>
 
 #include "data/records.hpp"
 #include "engine/core/event.hpp"
+#include "engine/core/hook.hpp"
 
 struct DataHooks {
-  // The game's busy mark: set while the game service's own screens pause the app.
-  static inline std::function<bool()> IsBusy;
-  static inline std::function<int()> BundleVersion;
+  using CloudSaved = std::function<void(int status)>;
+  using CloudRead = std::function<void(int status, std::shared_ptr<GameData> data)>;
+  static void NoCloudSave(const GameData&, CloudSaved done) { if (done) done(-1); }
+  static void NoCloudRead(CloudRead done) { if (done) done(-1, nullptr); }
+
+  static inline eng::Hook<bool()> IsBusy{};                 // game state manager (the game service's screens paused us); empty: false
+  static inline eng::Hook<int()> BundleVersion{};           // interface root; empty: 0
+  static inline eng::Hook<void(const GameData&, CloudSaved)> SaveCloud{NoCloudSave};  // game service; empty: answers -1
+  static inline eng::Hook<void(CloudRead)> LoadCloud{NoCloudRead};  // game service; empty: answers -1 and no data
   // Raised by the game service with each cloud copy it reads (none when it did not decode).
   static inline eng::Event<std::shared_ptr<GameData>> CloudLoaded;
-  static inline std::function<void(const GameData&, std::function<void(int)>)> SaveCloud;
-  static inline std::function<void(std::function<void(int, std::shared_ptr<GameData>)>)> LoadCloud;
 };

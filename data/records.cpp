@@ -42,8 +42,8 @@ void UserData::setTotalDiamond(int value) {
 }
 void UserData::setTotalStar(int value) { changeMoney(star, value, totalStarEarn, totalStarSpend, OnStarChanged); }
 
-int UserData::totalStar() const {
-  if (star == 0 && StageStarSum) return StageStarSum();
+int UserData::totalStar() {
+  if (star == 0 && StageStarSum) star = StageStarSum();
   return star;
 }
 

@@ -258,8 +258,9 @@ class UserData : public UserAnalysic {
   void setTotalCoin(int value);
   int totalDiamond() const { return diamond; }
   void setTotalDiamond(int value);
-  // A stored 0 means "not summed yet": the stage catalogue's star sum answers instead.
-  int totalStar() const;
+  // A stored 0 means "not summed yet": the stage catalogue's star sum is stored (without booking
+  // it as earned) and answered, so the next set books only the change from that sum.
+  int totalStar();
   void setTotalStar(int value);
   int totalStageUnlocked() const;
 

@@ -144,7 +144,7 @@ void GameStatistics::OnGameStateChanged(GameState current, GameState) {
       break;
     case GameState::Complete:
       if (stage) stage->totalComplete += 1;
-      for (const auto& id : achievementIds) GameplayHooks::call(GameplayHooks::AchievementIncrement, id, 1, false);
+      for (const auto& id : achievementIds) GameplayHooks::AchievementIncrement(id, 1, false);
       break;
     case GameState::Restart:
       if (stage) stage->totalRestart += 1;
@@ -158,10 +158,10 @@ void GameStatistics::OnGameStateChanged(GameState current, GameState) {
     case GameState::RebornCheckPoint:
     case GameState::Restart:
       TimePlayInGameStart = DateTimeConverter::Now();
-      GameplayHooks::call(GameplayHooks::LogState, current);
+      GameplayHooks::LogState(current);
       if (current == GameState::Init || current == GameState::Restart) {
         UIManager::DelScreenShot();
-        GameplayHooks::call(GameplayHooks::LevelStart);
+        GameplayHooks::LevelStart();
       }
       break;
     case GameState::GameOver:
@@ -177,10 +177,10 @@ void GameStatistics::OnGameStateChanged(GameState current, GameState) {
         user->totalTimePlay += TimePlayInGameEnd;
         user->setTotalStar(DataManager::StageStarSum());
       }
-      GameplayHooks::call(GameplayHooks::LogState, current);
+      GameplayHooks::LogState(current);
       if (current == GameState::Complete) {
-        GameplayHooks::call(GameplayHooks::LevelComplete);
-        GameplayHooks::call(GameplayHooks::LogLevelUp, -1);
+        GameplayHooks::LevelComplete();
+        GameplayHooks::LogLevelUp(-1);
       }
       break;
     }

@@ -1,20 +1,17 @@
 #pragma once
-// What the playfield reports to the platform services (analytics, achievements); the services
-// fill these when they are built, and the app wires them.
-#include <functional>
+// What the playfield reports to the platform services (analytics, achievements). The app fills
+// the slots (app/hooks_wiring.cpp); an empty slot reports nothing.
 #include <string>
 
-#include "gameplay/game_state.hpp"
+#include "data/game_enums.hpp"
+#include "engine/core/hook.hpp"
 
 struct GameplayHooks {
-  static inline std::function<void(GameState)> LogState;
-  static inline std::function<void()> LevelStart;
-  static inline std::function<void()> LevelComplete;
-  static inline std::function<void(int)> LogLevelUp;
-  static inline std::function<void(const std::string& id, int steps, bool requireSignIn)> AchievementIncrement;
+  using AchievementFn = void(const std::string& id, int steps, bool requireSignIn);
 
-  template <class F, class... A>
-  static void call(const F& f, A&&... args) {
-    if (f) f(std::forward<A>(args)...);
-  }
+  static inline eng::Hook<void(GameState)> LogState{};          // analytics; empty: nothing
+  static inline eng::Hook<void()> LevelStart{};                 // analytics; empty: nothing
+  static inline eng::Hook<void()> LevelComplete{};              // analytics; empty: nothing
+  static inline eng::Hook<void(int level)> LogLevelUp{};        // analytics; empty: nothing
+  static inline eng::Hook<AchievementFn> AchievementIncrement{};  // game service; empty: nothing
 };

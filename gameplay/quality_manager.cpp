@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "audio/audio_hooks.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/prefs.hpp"
-#include "gameplay/game_state_manager.hpp"
 
 namespace {
 constexpr const char* kPrefKey = "GraphicManager";
@@ -54,15 +52,8 @@ void QualityManager::AutoCheckQuality() {
                         QualitySettings::graphicsMemory()));
 }
 
-void QualityManager::InstallHooks() {
-  ControlHooks::QualityInt = [] { return QualityInt(); };
-  AudioHooks::CurrentQuality = [] { return quality; };
-  AudioHooks::CurrentState = [] { return GameStateManager::CurrentState(); };
-}
-
 void QualityManager::awake() {
   instance_ = this;
-  InstallHooks();
 }
 
 void QualityManager::onDestroy() {
@@ -117,9 +108,6 @@ void QualityManager::ResetStatics() {
   OnQualityChanged.clear();
   QualitySettings::resolutionScalingFixedDPIFactor = 1.f;
   QualitySettings::graphicsMemoryMB = {};
-  ControlHooks::QualityInt = {};
-  AudioHooks::CurrentQuality = {};
-  AudioHooks::CurrentState = {};
 }
 
 void LightManager::start() {

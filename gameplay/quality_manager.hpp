@@ -39,8 +39,6 @@ class QualityManager : public eng::Component {
   static void AutoCheckQuality();
   // The level the memory sizes call for on a platform.
   static Quality QualityFor(bool android, int systemMB, int graphicsMB);
-  // Lets the interface and the beat pulses read the quality and the game state.
-  static void InstallHooks();
 
   void ValueChanged(float value);
   void UpdateStatus();

@@ -10,7 +10,6 @@
 #include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/platform/prefs.hpp"
-#include "gameplay/gameplay_hooks.hpp"
 
 eng::Event<std::shared_ptr<GameData>>& GPGSManager::OnLoaded() { return DataHooks::CloudLoaded; }
 
@@ -18,11 +17,6 @@ std::filesystem::path GPGSManager::folder() const { return eng::Paths::dataFolde
 
 void GPGSManager::awake() {
   instance_ = this;
-  DataHooks::SaveCloud = [](const GameData& d, std::function<void(int)> done) { SaveCloud(d, std::move(done)); };
-  DataHooks::LoadCloud = [](std::function<void(int, std::shared_ptr<GameData>)> done) { LoadCloud(std::move(done)); };
-  GameplayHooks::AchievementIncrement = [](const std::string& id, int steps, bool require) {
-    AchievementIncrement(id, steps, require);
-  };
 }
 
 void GPGSManager::start() {
@@ -32,9 +26,6 @@ void GPGSManager::start() {
 void GPGSManager::onDestroy() {
   if (instance_ != this) return;
   instance_ = nullptr;
-  DataHooks::SaveCloud = nullptr;
-  DataHooks::LoadCloud = nullptr;
-  GameplayHooks::AchievementIncrement = nullptr;
 }
 
 bool GPGSManager::IsInitialized() { return instance_ && instance_->initialized_; }

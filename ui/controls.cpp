@@ -6,6 +6,7 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/tween/tween.hpp"
+#include "ui/ui_hooks.hpp"
 
 std::string formatNumber(double value, std::string_view format) {
   // Literal text before and after the run of digit placeholders is kept.
@@ -77,7 +78,7 @@ void UISlider::OnChangedAction(std::function<void(float)> listener) {
 
 void UISlider::SetValueAnimation(float nextValue, float timeAnimation) {
   if (!slider) return;
-  int q = ControlHooks::qualityInt();
+  int q = UIHooks::QualityInt();
   eng::tween::killTarget(this);
   if (q <= 0) {
     slider->setValue(nextValue);
@@ -153,7 +154,7 @@ void UIToggle::OnValueChanged(bool on) {
     eng::Prefs::setInt(gameObject().name, on ? 1 : 0);
     eng::Prefs::save();
   }
-  if (ControlHooks::LogEvent) ControlHooks::LogEvent(gameObject().name + (on ? "_On" : "_Off"));
+  UIHooks::LogEvent(gameObject().name + (on ? "_On" : "_Off"));
 }
 
 void UIToggle::OnChangedAction(std::function<void(bool)> listener) {

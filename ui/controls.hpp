@@ -9,16 +9,6 @@
 #include "engine/core/scene.hpp"
 #include "engine/gui/widgets.hpp"
 
-// What the controls need of later subsystems; each fills its slot when it is built.
-struct ControlHooks {
-  // The graphics quality, 0..3 (gameplay). Empty reads 0, the lowest.
-  static inline std::function<int()> QualityInt;
-  // An analytics event without parameters (platform services). Empty sends nothing.
-  static inline std::function<void(const std::string&)> LogEvent;
-
-  static int qualityInt() { return QualityInt ? QualityInt() : 0; }
-};
-
 // A number in a .NET-style custom format: "#0.0", "0.00", "#0" with literal text around it.
 std::string formatNumber(double value, std::string_view format);
 

@@ -181,9 +181,9 @@ void UITextNumber::DOAnimation(int startValue, int endValue, float timeAnimation
   if (!uiText) uiText = getComponent<Text>();
   std::string tick = soundCount, close = soundCompleted;
   TextExtend::DOText(
-      uiText.get(), startValue, endValue, timeAnimation, delayTime, fomat, [tick](int) { UIHooks::playSound(tick); },
+      uiText.get(), startValue, endValue, timeAnimation, delayTime, fomat, [tick](int) { UIHooks::PlaySound(tick); },
       [close, onDone] {
-        UIHooks::playSound(close);
+        UIHooks::PlaySound(close);
         if (onDone) onDone();
       });
 }

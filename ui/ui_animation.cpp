@@ -400,12 +400,12 @@ void UIAnimation::DoNumber(Text* text, int startValue, int endValue, const std::
                      auto v = static_cast<long long>(std::floor(value));
                      if (v == *last) return;
                      *last = v;
-                     UIHooks::playSound(soundCount);
+                     UIHooks::PlaySound(soundCount);
                      text->text = ui::formatNumber(fomat, v);
                    })
       .setTarget(text)
       .onComplete([text, endValue, fomat, soundCompleted, onDone] {
-        UIHooks::playSound(soundCompleted);
+        UIHooks::PlaySound(soundCompleted);
         text->text = ui::formatNumber(fomat, endValue);
         if (onDone) onDone();
       });

@@ -1,32 +1,27 @@
 #pragma once
-// What the interface needs of later subsystems, filled by them when they are built: sound effects
-// by name (the sound manager), the current screen for analytics (the remote-service wrapper) and
-// the Android share sheet (the Android bridge). Until then each slot has a local stand-in.
-#include <functional>
+// What the interface needs of later subsystems. The app fills the slots (app/hooks_wiring.cpp);
+// an empty slot keeps the interface working on its own, as each line says.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/core/hook.hpp"
+#include "engine/core/log.hpp"
+
 struct UIHooks {
-  // Plays a sound effect by name after a delay in seconds. Unset: nothing sounds.
-  static inline std::function<void(std::string_view name, float delay)> PlaySound;
-
-  // Tells analytics which screen (and popup, or "None") is current. Unset: one info log line
-  // "LogScreen: <screen> | <class>".
-  static inline std::function<void(const std::string& screen, const std::string& screenClass)> LogScreen;
-
-  // The Android share sheet: an empty file path shares the text. Unset: an error log line.
-  static inline std::function<void(const std::string& title, const std::string& subject, const std::string& message,
-                                   const std::string& filePath, const std::string& fileType)>
-      AndroidShare;
-
-  static void playSound(std::string_view name, float delay = 0) {
-    if (!name.empty() && PlaySound) PlaySound(name, delay);
+  using Str = const std::string&;
+  using ScreenFn = void(Str screen, Str screenClass);
+  using ShareFn = void(Str title, Str subject, Str message, Str filePath, Str fileType);  // empty path: the text
+  static void LogScreenHere(Str screen, Str screenClass) {
+    eng::log::info("LogScreen: " + screen + " | " + screenClass);
   }
-  static void logScreen(const std::string& screen, const std::string& screenClass);
-
-  static void Reset() {
-    PlaySound = nullptr;
-    LogScreen = nullptr;
-    AndroidShare = nullptr;
+  static void NoShareBridge(Str, Str, Str, Str, Str) {
+    throw std::runtime_error("the Android bridge is not connected");
   }
+
+  static inline eng::Hook<void(std::string_view name)> PlaySound{};  // sound manager, deaf to ""; empty: silence
+  static inline eng::Hook<ScreenFn> LogScreen{LogScreenHere};        // analytics; empty: logs "LogScreen: <screen> | <class>"
+  static inline eng::Hook<ShareFn> AndroidShare{NoShareBridge};      // Android bridge; empty: throws "...not connected"
+  static inline eng::Hook<int()> QualityInt{};                       // quality manager, 0..3; empty: 0, the lowest
+  static inline eng::Hook<void(Str eventName)> LogEvent{};           // analytics, no parameters; empty: nothing
 };

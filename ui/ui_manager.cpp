@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "data/hooks.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -15,16 +14,12 @@
 
 using namespace eng;
 
-void UIHooks::logScreen(const std::string& screen, const std::string& screenClass) {
-  if (screen.empty() || screenClass.empty()) return;
-  if (LogScreen) {
-    LogScreen(screen, screenClass);
-    return;
-  }
-  log::info("LogScreen: " + screen + " | " + screenClass);
+namespace {
+// A view without a name is not a screen analytics can tell apart.
+void logScreen(const std::string& screen, const std::string& screenClass) {
+  if (!screen.empty() && !screenClass.empty()) UIHooks::LogScreen(screen, screenClass);
 }
 
-namespace {
 const char* orientationName(UIManager::Orientation o) {
   switch (o) {
     case UIManager::Orientation::Landscape: return "Landscape";
@@ -43,7 +38,6 @@ void UIManager::awake() {
   // never meets missing lists, whatever order the first frames run in.
   listScreen.clear();
   listPopup.clear();
-  DataHooks::BundleVersion = [] { return UIManager::BundleVersion(); };
   DebugMode::OnDebugModeChanged.add(life(), [this](bool on) {
     if (on && takeScreenshot) takeScreenshot->gameObject().setActive(true);
   });
@@ -156,12 +150,12 @@ UIAnimation* UIManager::CurPopup() { return curPopup_.get(); }
 
 void UIManager::SetCurScreen(UIAnimation* view) {
   if (view != curScreen_.get()) curScreen_ = view;
-  if (curScreen_) UIHooks::logScreen(curScreen_->gameObject().name, "None");
+  if (curScreen_) logScreen(curScreen_->gameObject().name, "None");
 }
 
 void UIManager::SetCurPopup(UIAnimation* view) {
   if (view != curPopup_.get()) curPopup_ = view;
-  if (curScreen_ && curPopup_) UIHooks::logScreen(curScreen_->gameObject().name, curPopup_->gameObject().name);
+  if (curScreen_ && curPopup_) logScreen(curScreen_->gameObject().name, curPopup_->gameObject().name);
 }
 
 void UIManager::ResetAllUIAnimaion(std::function<void()> actionOnDone) {

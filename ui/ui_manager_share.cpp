@@ -177,7 +177,6 @@ void UIManager::Share(std::string_view title, std::string_view shareSubject, std
   try {
     switch (Device::platform()) {
       case Platform::Android:
-        if (!UIHooks::AndroidShare) throw std::runtime_error("the Android bridge is not connected");
         UIHooks::AndroidShare(std::string(title), subject, std::string(shareMessage), std::string(filePath),
                               std::string(fileType));
         break;

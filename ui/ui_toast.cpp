@@ -160,7 +160,7 @@ void UIToast::Show(std::string_view mesIn, ToastType type, float timeAutoHide, s
   }
   if (iconImage)
     if (auto* rt = rectOf(*iconImage)) rt->anchoredPosition.y = iconYOffset;
-  UIHooks::playSound(sound);
+  UIHooks::PlaySound(sound);
   stopTask(countdown_);
   // A bar on its way out counts as hidden: the new message slides in afresh.
   bool leaving = slideOut_.isActive();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/hooks_wiring.hpp"
 #include "app/scene/play_hud.hpp"
 #include "app/scene/playfield_scene.hpp"
 #include "app/scene/self_play.hpp"
@@ -10,7 +11,6 @@
 #include "audio/sound_manager.hpp"
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
-#include "data/hooks.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/gui/widgets.hpp"
@@ -18,9 +18,7 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/game_statistics.hpp"
-#include "gameplay/gameplay_hooks.hpp"
 #include "gameplay/quality_manager.hpp"
-#include "services/analytics_manager.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/text_effects.hpp"
 #include "data/util/localization.hpp"
@@ -194,19 +192,10 @@ void buildToast(Scene& s, Transform& root, const art::GameArt& art) {
     t.soundError = "sfx_error";
   });
 }
-
-// The later subsystems' halves of the hooks, until their own scenes exist.
-void wireServices() {
-  ControlHooks::LogEvent = [](const std::string& e) { AnalyticsManager::LogEvent(e); };
-  GameplayHooks::LogState = [](GameState s) { AnalyticsManager::LogState(s); };
-  GameplayHooks::LevelStart = [] { AnalyticsManager::LevelStart(); };
-  GameplayHooks::LevelComplete = [] { AnalyticsManager::LevelComplete(); };
-  GameplayHooks::LogLevelUp = [](int l) { AnalyticsManager::LogLevelUp(l); };
-  DataHooks::IsBusy = [] { return GameStateManager::isBusy; };
-}
 }  // namespace
 
 void resetStatics() {
+  resetHooks();
   GameStateManager::ResetStatics();
   GameStatistics::ResetStatics();
   DataManager::ResetStatics();
@@ -225,7 +214,7 @@ void resetStatics() {
 
 void buildScene(Engine& engine, const SceneOptions& options) {
   Scene& s = engine.scene();
-  wireServices();
+  wireHooks();
   const art::GameArt& art = sharedArt();
 
   s.create("GameStateManager").addComponent<GameStateManager>();

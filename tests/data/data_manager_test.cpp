@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/hooks_wiring.hpp"
 #include "data/data_manager.hpp"
 #include "data/hooks.hpp"
 #include "data/storage/save_file.hpp"
@@ -46,7 +47,8 @@ struct GameRun {
   DataManager* dm = nullptr;
   GameRun(const std::filesystem::path& dir, const std::string& clock, bool load = true) {
     DataManager::ResetStatics();
-    DataHooks::BundleVersion = [] { return 7; };
+    app::resetHooks();
+    DataHooks::BundleVersion.fill([] { return 7; });
     EngineOptions o;
     o.dataDir = dir;
     o.clock = clock;
@@ -65,8 +67,7 @@ struct GameRun {
   ~GameRun() {
     h.reset();
     DataManager::ResetStatics();
-    DataHooks::BundleVersion = nullptr;
-    DataHooks::SaveCloud = nullptr;
+    app::resetHooks();
   }
 };
 
@@ -144,7 +145,7 @@ TEST(DataManagerSave, PauseSavesUnlessBusyAndCloudFailureIsReported) {
   auto path = dir.path / "GameData.gd";
   std::filesystem::remove(path);
   bool busy = true;
-  DataHooks::IsBusy = [&] { return busy; };
+  DataHooks::IsBusy.fill([&] { return busy; });
   r.h->engine().sendPause(true);
   r.h->frames(1);
   EXPECT_FALSE(std::filesystem::exists(path)) << "busy: the game service's own screen paused us";
@@ -154,17 +155,17 @@ TEST(DataManagerSave, PauseSavesUnlessBusyAndCloudFailureIsReported) {
   r.h->engine().sendPause(true);
   r.h->frames(1);
   EXPECT_TRUE(std::filesystem::exists(path));
-  DataHooks::IsBusy = nullptr;
+  DataHooks::IsBusy.clear();
 
   LogCapture logs;
   DataManager::Save(true);  // nobody signed in: the cloud copy fails at once
   EXPECT_FALSE(logs.contains("SaveCloud Done!"));
   EXPECT_TRUE(logs.contains("SaveCloud Failed"));
   int sent = 0;
-  DataHooks::SaveCloud = [&](const GameData&, std::function<void(int)> done) {
+  DataHooks::SaveCloud.fill([&](const GameData&, std::function<void(int)> done) {
     ++sent;
     done(1);
-  };
+  });
   logs.clear();
   DataManager::Save(true);
   EXPECT_EQ(sent, 1);
@@ -236,6 +237,9 @@ TEST(DataManagerTotals, StarSumAndUnlockedStages) {
   EXPECT_EQ(r.user().totalStar(), 0);
   DataManager::StageDatas()->list->at(2)->star = 2;
   EXPECT_EQ(r.user().totalStar(), 2);
+  DataManager::StageDatas()->list->at(1)->star = 3;
+  EXPECT_EQ(r.user().totalStar(), 2) << "the first sum found is stored in the record";
+  EXPECT_EQ(r.user().totalStarEarn, 0);
   EXPECT_EQ(r.user().totalStageUnlocked(), 1);
   DataManager::StageDatas()->list->at(1)->isUnlocked = true;
   EXPECT_EQ(r.user().totalStageUnlocked(), 2);

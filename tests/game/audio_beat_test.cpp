@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "app/hooks_wiring.hpp"
 #include "audio/audio_hooks.hpp"
 #include "audio/music_manager.hpp"
 #include "audio/spectrum_extend.hpp"
@@ -25,8 +26,7 @@ void resetStatics() {
   SpectrumExtend::ResetStatics();
   UIToggle::ResetStatics();
   GameStateManager::ResetStatics();
-  AudioHooks::CurrentState = {};
-  AudioHooks::CurrentQuality = {};
+  app::resetHooks();
   Device::reset();
 }
 
@@ -209,8 +209,8 @@ TEST(OnBeatPulses, ScaleTakesTurnsAndObeysStateAndQuality) {
   resetStatics();
   GameState state = GameState::Play;
   Quality quality = Quality::Normal;
-  AudioHooks::CurrentState = [&] { return state; };
-  AudioHooks::CurrentQuality = [&] { return quality; };
+  AudioHooks::CurrentState.fill([&] { return state; });
+  AudioHooks::CurrentQuality.fill([&] { return quality; });
   std::vector<Transform*> list;
   for (int i = 0; i < 3; ++i) list.push_back(&h.scene().create("Dot" + std::to_string(i)).transform());
   Transform& logo = h.scene().create("Logo").transform();
@@ -263,7 +263,7 @@ TEST(OnBeatPulses, ScaleTakesTurnsAndObeysStateAndQuality) {
 TEST(OnBeatPulses, ColourPulsesTheAlphaByStrengthOrTheWholeColour) {
   test::Harness h;
   resetStatics();
-  AudioHooks::CurrentQuality = [] { return Quality::High; };
+  AudioHooks::CurrentQuality.fill([] { return Quality::High; });
   auto& go = h.scene().create("Glow");
   auto& sprite = go.addComponent<SpriteRenderer>();
   auto& pulse = go.addComponentWith<UIOnBeatColor>([](UIOnBeatColor& p) {

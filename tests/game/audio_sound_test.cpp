@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/hooks_wiring.hpp"
 #include "audio/music_manager.hpp"
 #include "audio/sound_manager.hpp"
 #include "engine/runtime/resource_loaders.hpp"
@@ -39,7 +40,7 @@ struct SoundScene {
     MusicManager::ResetStatics();
     SoundManager::ResetStatics();
     UIToggle::ResetStatics();
-    UIHooks::Reset();
+    app::resetHooks();
     auto& mt = h.scene().create("MusicToggle");
     musicToggle = &mt.addComponent<Toggle>();
     musicToggle->setIsOnWithoutNotify(o.musicOn);
@@ -62,7 +63,7 @@ struct SoundScene {
     MusicManager::ResetStatics();
     SoundManager::ResetStatics();
     UIToggle::ResetStatics();
-    UIHooks::Reset();
+    app::resetHooks();
   }
   int busy() const {
     int n = 0;
@@ -161,7 +162,7 @@ TEST(SoundEffects, AMissingNameWarnsEachTimeAndTheInterfaceHookPlays) {
   SoundManager::Play("sfx_nothing");
   EXPECT_EQ(log.count("[SoundManager] There is no sound file with the name [sfx_nothing]"), 2);
   EXPECT_EQ(s.busy(), 0);
-  ASSERT_TRUE(UIHooks::PlaySound);
-  UIHooks::playSound("sfx_score_loop");
+  app::wireHooks();
+  UIHooks::PlaySound("sfx_score_loop");
   EXPECT_EQ(s.busy(), 1);
 }

@@ -2,10 +2,12 @@
 // slider's glide scaled by quality, and vibration governed by its own switch.
 #include <gtest/gtest.h>
 
+#include "app/hooks_wiring.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/prefs.hpp"
 #include "tests/support/harness.hpp"
 #include "ui/controls.hpp"
+#include "ui/ui_hooks.hpp"
 
 using namespace eng;
 
@@ -19,12 +21,11 @@ struct ControlScene {
     UIVibrate::ResetStatics();
     LocalizedManager::ResetStatics();
     Device::reset();
-    ControlHooks::LogEvent = [this](const std::string& e) { events.push_back(e); };
-    ControlHooks::QualityInt = {};
+    app::resetHooks();
+    UIHooks::LogEvent.fill([this](const std::string& e) { events.push_back(e); });
   }
   ~ControlScene() {
-    ControlHooks::LogEvent = {};
-    ControlHooks::QualityInt = {};
+    app::resetHooks();
     UIToggle::ResetStatics();
     UIVibrate::ResetStatics();
     Device::reset();
@@ -109,7 +110,7 @@ TEST(SettingsControls, TheGlideLastsLongerAtHigherQuality) {
   for (Case c : {Case{0, 0}, Case{1, 0.25f}, Case{3, 0.75f}}) {
     SCOPED_TRACE(c.quality);
     ControlScene s;
-    ControlHooks::QualityInt = [&] { return c.quality; };
+    UIHooks::QualityInt.fill([&] { return c.quality; });
     UISlider& graphic = s.slider("GraphicSlider");
     graphic.SetValue(0);
     graphic.SetValueAnimation(1, 0.25f);

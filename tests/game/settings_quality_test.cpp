@@ -2,11 +2,13 @@
 // and what each level applies.
 #include <gtest/gtest.h>
 
+#include "app/hooks_wiring.hpp"
 #include "audio/audio_hooks.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/prefs.hpp"
 #include "gameplay/quality_manager.hpp"
 #include "tests/support/harness.hpp"
+#include "ui/ui_hooks.hpp"
 
 using namespace eng;
 
@@ -22,6 +24,7 @@ struct QualityScene {
     QualityManager::ResetStatics();
     LocalizedManager::ResetStatics();
     Device::reset();
+    app::wireHooks();
     if (stored != -100) Prefs::setInt("GraphicManager", stored);
     QualityManager::OnQualityChanged.add([this](Quality q) { changes.push_back(q); });
     if (withSlider) {
@@ -87,8 +90,8 @@ TEST(GraphicsQuality, SliderLabelAndWhatEachLevelApplies) {
   s.start();
   ASSERT_EQ(QualityManager::quality, Quality::Normal);
   EXPECT_EQ(s.labelText->text, "Normal") << "no language table: the level's name";
-  EXPECT_EQ(ControlHooks::qualityInt(), 1) << "the interface reads the level";
-  EXPECT_EQ(AudioHooks::quality(), Quality::Normal) << "and so do the beat pulses";
+  EXPECT_EQ(UIHooks::QualityInt(), 1) << "the interface reads the level";
+  EXPECT_EQ(AudioHooks::CurrentQuality(), Quality::Normal) << "and so do the beat pulses";
 
   struct Case {
     Quality q;

@@ -108,10 +108,10 @@ TEST_P(Sharing, EachPlatformSharesItsOwnWay) {
   const ShareCase c = GetParam();
   Device::setPlatform(c.platform);
   std::vector<std::string> bridged;
-  UIHooks::AndroidShare = [&](const std::string& title, const std::string& subject, const std::string& message,
-                              const std::string& path, const std::string& type) {
+  UIHooks::AndroidShare.fill([&](const std::string& title, const std::string& subject, const std::string& message,
+                                  const std::string& path, const std::string& type) {
     bridged = {title, subject, message, path, type};
-  };
+  });
   LogCapture logs;
   UIManager::Share("LogData", "", "the log", "", "image/png", "https://ignored");
   EXPECT_TRUE(logs.contains("Share"));

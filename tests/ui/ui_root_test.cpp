@@ -78,8 +78,9 @@ TEST_P(StartUp, SettingsFollowThePlatform) {
   EXPECT_EQ(label.text, "ver " + Device::version() + " build 2004170101");
   EXPECT_EQ(Time::targetFrameRate, 60);
   EXPECT_TRUE(Screen::sleepTimeoutNever);
-  ASSERT_TRUE(DataHooks::BundleVersion);
-  EXPECT_EQ(DataHooks::BundleVersion(), 2004170101);
+  EXPECT_EQ(DataHooks::BundleVersion(), 0) << "not wired yet";
+  app::wireHooks();
+  EXPECT_EQ(DataHooks::BundleVersion(), 2004170101) << "the save file reads the root's";
 }
 
 std::string platformName(const ::testing::TestParamInfo<PlatformCase>& info) {

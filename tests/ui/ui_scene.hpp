@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks_wiring.hpp"
 #include "data/hooks.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/core/time.hpp"
@@ -25,9 +26,8 @@ inline void resetAll() {
   UIManager::ResetStatics();
   UIToast::ResetStatics();
   UIPerfectToast::ResetStatics();
-  UIHooks::Reset();
+  app::resetHooks();
   DebugMode::ResetStatics();
-  DataHooks::BundleVersion = nullptr;
   eng::Device::reset();
   eng::Time::timeScale = 1;
 }
@@ -46,8 +46,10 @@ struct UiScene : ::testing::Test {
 
   void SetUp() override {
     h = std::make_unique<test::Harness>();
-    UIHooks::PlaySound = [this](std::string_view name, float) { sounds.emplace_back(name); };
-    UIHooks::LogScreen = [this](const std::string& s, const std::string& c) { screenViews.push_back(s + "|" + c); };
+    UIHooks::PlaySound.fill([this](std::string_view name) {
+      if (!name.empty()) sounds.emplace_back(name);
+    });
+    UIHooks::LogScreen.fill([this](const std::string& s, const std::string& c) { screenViews.push_back(s + "|" + c); });
     canvasGo = &eng::createUI(scene(), "Canvas", nullptr);
     canvas = &canvasGo->addComponent<eng::Canvas>();
     canvas->referenceResolution = {1080, 1920};

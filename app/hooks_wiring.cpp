@@ -1,0 +1,68 @@
+#include "app/hooks_wiring.hpp"
+
+#include <string>
+#include <utility>
+
+#include "audio/audio_hooks.hpp"
+#include "audio/sound_manager.hpp"
+#include "data/hooks.hpp"
+#include "gameplay/game_state_manager.hpp"
+#include "gameplay/gameplay_hooks.hpp"
+#include "gameplay/quality_manager.hpp"
+#include "screens/screen_hooks.hpp"
+#include "services/analytics_manager.hpp"
+#include "services/gpgs_manager.hpp"
+#include "ui/ui_hooks.hpp"
+#include "ui/ui_manager.hpp"
+
+namespace app {
+
+// The fillers answer through their classes' statics, which stand in for a missing instance the
+// way the empty forms do, so the wiring holds across scenes.
+void wireHooks() {
+  DataHooks::IsBusy.fill([] { return GameStateManager::isBusy; });
+  DataHooks::BundleVersion.fill([] { return UIManager::BundleVersion(); });
+  DataHooks::SaveCloud.fill([](const GameData& data, DataHooks::CloudSaved done) {
+    GPGSManager::SaveCloud(data, std::move(done));
+  });
+  DataHooks::LoadCloud.fill([](DataHooks::CloudRead done) { GPGSManager::LoadCloud(std::move(done)); });
+
+  UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
+  UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
+  UIHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
+
+  AudioHooks::CurrentState.fill([] { return GameStateManager::CurrentState(); });
+  AudioHooks::CurrentQuality.fill([] { return QualityManager::GetQuality(); });
+
+  GameplayHooks::LogState.fill([](GameState s) { AnalyticsManager::LogState(s); });
+  GameplayHooks::LevelStart.fill([] { AnalyticsManager::LevelStart(); });
+  GameplayHooks::LevelComplete.fill([] { AnalyticsManager::LevelComplete(); });
+  GameplayHooks::LogLevelUp.fill([](int level) { AnalyticsManager::LogLevelUp(level); });
+  GameplayHooks::AchievementIncrement.fill([](const std::string& id, int steps, bool requireSignIn) {
+    GPGSManager::AchievementIncrement(id, steps, requireSignIn);
+  });
+}
+
+void resetHooks() {
+  DataHooks::IsBusy.clear();
+  DataHooks::BundleVersion.clear();
+  DataHooks::SaveCloud.clear();
+  DataHooks::LoadCloud.clear();
+
+  UIHooks::PlaySound.clear();
+  UIHooks::LogScreen.clear();
+  UIHooks::AndroidShare.clear();
+  UIHooks::QualityInt.clear();
+  UIHooks::LogEvent.clear();
+
+  AudioHooks::CurrentState.clear();
+  AudioHooks::CurrentQuality.clear();
+
+  GameplayHooks::LogState.clear();
+  GameplayHooks::LevelStart.clear();
+  GameplayHooks::LevelComplete.clear();
+  GameplayHooks::LogLevelUp.clear();
+  GameplayHooks::AchievementIncrement.clear();
+}
+
+}  // namespace app

@@ -1,0 +1,111 @@
+// The app's wiring of the hook slots (each slot a later subsystem answers is filled, and the reset
+// for tests leaves every slot on its empty form), and the library chain the slots keep pointing down.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "app/hooks_wiring.hpp"
+#include "audio/audio_hooks.hpp"
+#include "data/hooks.hpp"
+#include "gameplay/gameplay_hooks.hpp"
+#include "ui/ui_hooks.hpp"
+
+namespace {
+
+struct Slot {
+  const char* name;
+  bool (*filled)();
+  bool wired;  // false: no subsystem answers it yet, and its empty form stands
+};
+
+const Slot kSlots[] = {
+    {"DataHooks::IsBusy", [] { return DataHooks::IsBusy.filled(); }, true},
+    {"DataHooks::BundleVersion", [] { return DataHooks::BundleVersion.filled(); }, true},
+    {"DataHooks::SaveCloud", [] { return DataHooks::SaveCloud.filled(); }, true},
+    {"DataHooks::LoadCloud", [] { return DataHooks::LoadCloud.filled(); }, true},
+    {"UIHooks::PlaySound", [] { return UIHooks::PlaySound.filled(); }, true},
+    {"UIHooks::LogScreen", [] { return UIHooks::LogScreen.filled(); }, false},
+    {"UIHooks::AndroidShare", [] { return UIHooks::AndroidShare.filled(); }, false},
+    {"UIHooks::QualityInt", [] { return UIHooks::QualityInt.filled(); }, true},
+    {"UIHooks::LogEvent", [] { return UIHooks::LogEvent.filled(); }, true},
+    {"AudioHooks::CurrentState", [] { return AudioHooks::CurrentState.filled(); }, true},
+    {"AudioHooks::CurrentQuality", [] { return AudioHooks::CurrentQuality.filled(); }, true},
+    {"GameplayHooks::LogState", [] { return GameplayHooks::LogState.filled(); }, true},
+    {"GameplayHooks::LevelStart", [] { return GameplayHooks::LevelStart.filled(); }, true},
+    {"GameplayHooks::LevelComplete", [] { return GameplayHooks::LevelComplete.filled(); }, true},
+    {"GameplayHooks::LogLevelUp", [] { return GameplayHooks::LogLevelUp.filled(); }, true},
+    {"GameplayHooks::AchievementIncrement", [] { return GameplayHooks::AchievementIncrement.filled(); }, true},
+};
+
+}  // namespace
+
+TEST(HookWiring, WiresEachAnsweredSlotAndResetEmptiesThemAll) {
+  app::wireHooks();
+  for (const Slot& s : kSlots) EXPECT_EQ(s.filled(), s.wired) << s.name;
+  app::resetHooks();
+  for (const Slot& s : kSlots) EXPECT_FALSE(s.filled()) << s.name;
+}
+
+TEST(HookWiring, EmptySlotsAnswerAsIfTheLaterSubsystemWereAbsent) {
+  app::resetHooks();
+  EXPECT_FALSE(DataHooks::IsBusy());
+  EXPECT_EQ(DataHooks::BundleVersion(), 0);
+  int saved = 0, read = 0;
+  std::shared_ptr<GameData> data = std::make_shared<GameData>();
+  DataHooks::SaveCloud(GameData{}, [&](int status) { saved = status; });
+  DataHooks::LoadCloud([&](int status, std::shared_ptr<GameData> d) {
+    read = status;
+    data = std::move(d);
+  });
+  EXPECT_EQ(saved, -1);
+  EXPECT_EQ(read, -1);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(UIHooks::QualityInt(), 0);
+  EXPECT_THROW(UIHooks::AndroidShare("t", "s", "m", "", "text/plain"), std::runtime_error);
+  EXPECT_EQ(AudioHooks::CurrentState(), GameState::None);
+  EXPECT_EQ(AudioHooks::CurrentQuality(), Quality::Unknown);
+  UIHooks::PlaySound("sfx_click");
+  GameplayHooks::AchievementIncrement("id", 1, false);
+}
+
+// Includes point only down the library chain; a call up goes through a hook slot instead.
+TEST(Layering, NoIncludePointsUpTheLibraryChain) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(SB_SOURCE_ASSETS).parent_path();
+  // What each folder may include besides itself.
+  const std::map<std::string, std::set<std::string>> below = {
+      {"engine", {}},
+      {"data", {"engine"}},
+      {"charts", {"engine", "data"}},
+      {"ui", {"engine", "data"}},
+      {"audio", {"engine", "data", "ui"}},
+      {"gameplay", {"engine", "data", "ui", "audio"}},
+      {"screens", {"engine", "data", "ui", "audio", "gameplay"}},
+      {"services", {"engine", "data", "ui", "audio", "gameplay", "screens"}},
+  };
+  const std::regex include(R"re(#include "(\w+)/)re");
+  int files = 0;
+  for (const auto& [folder, allowed] : below) {
+    if (!fs::exists(root / folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      auto ext = entry.path().extension();
+      if (ext != ".hpp" && ext != ".cpp") continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::string line;
+      while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) continue;
+        std::string target = m[1];
+        if (target == folder || !below.count(target)) continue;
+        EXPECT_TRUE(allowed.count(target)) << fs::relative(entry.path(), root).string() << " includes " << target;
+      }
+    }
+  }
+  EXPECT_GT(files, 100);
+}
