@@ -10,7 +10,9 @@
 #include "gameplay/gameplay_hooks.hpp"
 #include "gameplay/quality_manager.hpp"
 #include "screens/screen_hooks.hpp"
+#include "data/storage/www_helper.hpp"
 #include "services/analytics_manager.hpp"
+#include "services/firebase_helper.hpp"
 #include "services/gpgs_manager.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/ui_manager.hpp"
@@ -27,7 +29,15 @@ void wireHooks() {
   });
   DataHooks::LoadCloud.fill([](DataHooks::CloudRead done) { GPGSManager::LoadCloud(std::move(done)); });
 
+  WWWHelper::LogDownload = [](const std::string& action, const std::string& url, const std::string& error) {
+    AnalyticsManager::LogDownload(action, url, error);
+  };
+
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
+  UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
+    UIHooks::LogScreenHere(screen, screenClass);
+    FirebaseHelper::LogScreen(screen, screenClass);
+  });
   UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
   UIHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
 
@@ -48,6 +58,7 @@ void resetHooks() {
   DataHooks::BundleVersion.clear();
   DataHooks::SaveCloud.clear();
   DataHooks::LoadCloud.clear();
+  WWWHelper::LogDownload = nullptr;
 
   UIHooks::PlaySound.clear();
   UIHooks::LogScreen.clear();

@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
 
   eng::Engine engine(options->engine);
   eng::log::info(std::string("Slice Blend starting ") + (engine.headless() ? "headless" : "in a window"));
-  app::buildScene(engine, {options->autoplay, options->missChance, options->engine.seed});
+  app::buildScene(engine, {options->autoplay, options->missChance, options->engine.seed, options->remoteConfigUrl});
   return engine.run();
 }

@@ -27,6 +27,8 @@ std::string usage() {
          "  --mute              no audio device\n"
          "  --autoplay          the game plays itself (throws when the weapon's path crosses a fruit)\n"
          "  --autoplay-miss P   self-play that also misses on purpose with chance P per throw\n"
+         "  --remote-config URL remote values as one JSON object (file://, http:// or https://);\n"
+         "                      the default is the packaged assets/data/remote_config.json\n"
          "  --help              this text\n";
 }
 
@@ -94,6 +96,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (key == "--clock") {
       if (!need(v) || v.empty()) return fail("--clock needs a time like 2030-01-01T12:00:00");
       o.engine.clock = v;
+    } else if (key == "--remote-config") {
+      if (!need(v) || v.empty()) return fail("--remote-config needs an address (file://, http:// or https://)");
+      o.remoteConfigUrl = v;
     } else if (key == "--size") {
       size_t x = std::string::npos;
       long long w = 0, hgt = 0;

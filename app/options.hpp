@@ -13,6 +13,7 @@ struct Options {
   bool help = false;
   bool autoplay = false;
   float missChance = 0;
+  std::string remoteConfigUrl;  // the remote values' document; "" for the packaged one
 };
 
 // Parses argv; nullopt with the reason in `error` for an unknown option or a bad value.

@@ -1,6 +1,7 @@
 #pragma once
 // Assembles the game's one scene in code: objects, components and their references.
 #include <cstdint>
+#include <string>
 
 namespace eng {
 class Engine;
@@ -12,6 +13,7 @@ struct SceneOptions {
   bool autoplay = false;  // the game plays itself
   float missChance = 0;   // chance per throw that self-play misses on purpose
   uint32_t seed = 0;
+  std::string remoteConfigUrl;  // "" : the packaged remote values
 };
 
 void buildScene(eng::Engine& engine, const SceneOptions& options = {});

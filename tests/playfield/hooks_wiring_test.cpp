@@ -29,7 +29,7 @@ const Slot kSlots[] = {
     {"DataHooks::SaveCloud", [] { return DataHooks::SaveCloud.filled(); }, true},
     {"DataHooks::LoadCloud", [] { return DataHooks::LoadCloud.filled(); }, true},
     {"UIHooks::PlaySound", [] { return UIHooks::PlaySound.filled(); }, true},
-    {"UIHooks::LogScreen", [] { return UIHooks::LogScreen.filled(); }, false},
+    {"UIHooks::LogScreen", [] { return UIHooks::LogScreen.filled(); }, true},
     {"UIHooks::AndroidShare", [] { return UIHooks::AndroidShare.filled(); }, false},
     {"UIHooks::QualityInt", [] { return UIHooks::QualityInt.filled(); }, true},
     {"UIHooks::LogEvent", [] { return UIHooks::LogEvent.filled(); }, true},
