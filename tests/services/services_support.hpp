@@ -35,18 +35,18 @@ inline eng::EngineOptions options(const std::filesystem::path& dir = {}) {
   return o;
 }
 
-inline std::vector<nlohmann::json> journal(const std::string& destination = "") {
-  std::vector<nlohmann::json> out;
+inline std::vector<nlohmann::ordered_json> journal(const std::string& destination = "") {
+  std::vector<nlohmann::ordered_json> out;
   std::ifstream in(analytics_journal::path());
   for (std::string line; std::getline(in, line);) {
-    auto j = nlohmann::json::parse(line);
+    auto j = nlohmann::ordered_json::parse(line);
     if (destination.empty() || j["destination"] == destination) out.push_back(j);
   }
   return out;
 }
 
-inline std::vector<nlohmann::json> events(const std::string& destination, const std::string& name) {
-  std::vector<nlohmann::json> out;
+inline std::vector<nlohmann::ordered_json> events(const std::string& destination, const std::string& name) {
+  std::vector<nlohmann::ordered_json> out;
   for (auto& j : journal(destination))
     if (j.contains("event") && j["event"] == name) out.push_back(j);
   return out;
