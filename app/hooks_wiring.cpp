@@ -9,11 +9,13 @@
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/gameplay_hooks.hpp"
 #include "gameplay/quality_manager.hpp"
+#include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
 #include "data/storage/www_helper.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/firebase_helper.hpp"
 #include "services/gpgs_manager.hpp"
+#include "services/referrer_helper.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -51,6 +53,38 @@ void wireHooks() {
   GameplayHooks::AchievementIncrement.fill([](const std::string& id, int steps, bool requireSignIn) {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
+
+  // The start-up's remote values, push message, open and load events and install referrer.
+  ScreenHooks::RemoteSetDefaults.fill([](const RemoteDefaults& d) { FirebaseHelper::defaultRemoteConfig = d; });
+  ScreenHooks::RemoteCheckStatus.fill([](bool initRemote, float timeOut) {
+    return FirebaseHelper::DoCheckStatus(nullptr, initRemote, timeOut);
+  });
+  ScreenHooks::RemoteFetch.fill([](RemoteAnswer onDone, int hours) { FirebaseHelper::FetchAsync(std::move(onDone), hours); });
+  ScreenHooks::RemoteGetValueString.fill([](const std::string& key) { return FirebaseHelper::RemoteGetValueString(key); });
+  ScreenHooks::RemoteGetValueInt.fill([](const std::string& key) { return FirebaseHelper::RemoteGetValueInt(key); });
+  ScreenHooks::RemoteGetValueFloat.fill([](const std::string& key) { return FirebaseHelper::RemoteGetValueFloat(key); });
+  ScreenHooks::LastPushMessage.fill([]() -> std::optional<PushMessage> {
+    auto m = FirebaseHelper::firebaseMessage;
+    if (!m) return std::nullopt;
+    PushMessage p;
+    if (auto& n = FirebaseHelper::notification) {
+      p.hasNotification = true;
+      p.title = n->title;
+      p.body = n->body;
+    }
+    p.data.assign(m->data.begin(), m->data.end());
+    return p;
+  });
+  ScreenHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
+  ScreenHooks::LogOpen.fill([](const std::string& from) { AnalyticsManager::LogOpen(from); });
+  ScreenHooks::LogLoadGame.fill([](int seconds) { AnalyticsManager::LogLoadGame(seconds); });
+  ScreenHooks::LogInstallReferrer.fill([] {
+    if (auto utm = ReferrerHelper::GetJson()) AnalyticsManager::LogUtm(utm);
+  });
+  // The desktop posts no notifications, so there are never records to read back.
+  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool, bool, bool) {
+    if (onRead) onRead(std::nullopt);
+  });
 }
 
 void resetHooks() {
@@ -74,6 +108,26 @@ void resetHooks() {
   GameplayHooks::LevelComplete.clear();
   GameplayHooks::LogLevelUp.clear();
   GameplayHooks::AchievementIncrement.clear();
+
+  ScreenHooks::SignInSilently.clear();
+  ScreenHooks::RemoteSetDefaults.clear();
+  ScreenHooks::RemoteCheckStatus.clear();
+  ScreenHooks::RemoteFetch.clear();
+  ScreenHooks::RemoteGetValueString.clear();
+  ScreenHooks::RemoteGetValueInt.clear();
+  ScreenHooks::RemoteGetValueFloat.clear();
+  ScreenHooks::LastPushMessage.clear();
+  ScreenHooks::LogEvent.clear();
+  ScreenHooks::LogOpen.clear();
+  ScreenHooks::LogLoadGame.clear();
+  ScreenHooks::LogInstallReferrer.clear();
+  ScreenHooks::CheckNotifiData.clear();
+  ScreenHooks::GiftStatus.clear();
+  ScreenHooks::GiftIsAnimation.clear();
+  ScreenHooks::GiftHide.clear();
+  ScreenHooks::GiftShow.clear();
+  ScreenHooks::GiftSetHourly.clear();
+  ScreenHooks::ShowResult.clear();
 }
 
 }  // namespace app

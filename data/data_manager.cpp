@@ -132,6 +132,7 @@ void DataManager::Load() {
   }
   eng::log::info(label + ms(millisSince(start)) + "ms");
   gameData = data;
+  inMemoryOnly = false;
   if (created || data->user->totalTimePlay == 0) {
     IsFirstTime = true;
     data->user->setFistTimeOpen(DateTimeConverter::Now());
@@ -143,6 +144,10 @@ void DataManager::Load() {
 void DataManager::Save(bool saveCloud) {
   DataManager* self = instance_;
   if (!self || !gameData || !gameData->user) return;
+  if (inMemoryOnly) {
+    eng::log::warning("[SaveData] The record in memory is a stand-in: the save file is left as it is");
+    return;
+  }
   auto start = steady_clock::now();
   auto& u = *gameData->user;
   auto now = DateTimeConverter::Now();
@@ -244,5 +249,6 @@ void DataManager::ResetStatics() {
   instance_ = nullptr;
   gameData = nullptr;
   IsFirstTime = false;
+  inMemoryOnly = false;
   OnLoaded.clear();
 }

@@ -25,6 +25,8 @@ class DataManager : public eng::Component {
 
   static inline std::shared_ptr<GameData> gameData;
   static inline bool IsFirstTime = false;
+  // Set for a stand-in record made when none could be loaded: it must never replace a save file.
+  static inline bool inMemoryOnly = false;
   static inline eng::Event<std::shared_ptr<GameData>> OnLoaded;
 
   static DataManager* instance() { return instance_; }

@@ -346,6 +346,8 @@ struct ItemData : ItemSave {
   ItemData() = default;
   ItemData(int index, Text id, Text name, Text description, bool isSelected, bool isUnlocked, bool isSuggestion,
            int unlockPrice, UnlockType unlockType, Rarity rarity);
+  // Whether the player's totals meet the price (the item texts' affordability test).
+  bool isCanUnlock() const;
 
   template <class V, class S>
   static void ownFields(V& v, S& s) {

@@ -28,40 +28,9 @@
 #include "data/util/enum_extend.hpp"
 #include "engine/core/object.hpp"
 #include "engine/task/task.hpp"
+#include "screens/screen_hooks.hpp"  // FirebaseStatus, RemoteDefaults: the start-up speaks them too
 #include "services/analytics_journal.hpp"
 #include "services/mobile_backend.hpp"
-
-enum class FirebaseStatus : int32_t {
-  UnAvailable = 0,
-  Checking = 1,
-  Available = 2,
-  Initialing = 3,
-  Initialized = 4,
-  Getting = 5,
-  Completed = 6,
-  Faulted = 7,
-  Canceled = 8,
-  TimeOut = 9,
-  NoInternet = 10,
-  UnkownError = 11,
-};
-template <>
-struct EnumNames<FirebaseStatus> {
-  static constexpr std::array<std::pair<FirebaseStatus, std::string_view>, 12> values{{
-      {FirebaseStatus::UnAvailable, "UnAvailable"},
-      {FirebaseStatus::Checking, "Checking"},
-      {FirebaseStatus::Available, "Available"},
-      {FirebaseStatus::Initialing, "Initialing"},
-      {FirebaseStatus::Initialized, "Initialized"},
-      {FirebaseStatus::Getting, "Getting"},
-      {FirebaseStatus::Completed, "Completed"},
-      {FirebaseStatus::Faulted, "Faulted"},
-      {FirebaseStatus::Canceled, "Canceled"},
-      {FirebaseStatus::TimeOut, "TimeOut"},
-      {FirebaseStatus::NoInternet, "NoInternet"},
-      {FirebaseStatus::UnkownError, "UnkownError"},
-  }};
-};
 
 // Song events go out under their names; only song_fail and song_end are raised.
 enum class SongEvent : int32_t {
@@ -93,9 +62,6 @@ struct FirebaseException : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A remote-configuration default: an integer, a float or a text.
-using RemoteValue = std::variant<int32_t, float, std::string>;
-
 class FirebaseHelper : public eng::Component {
  public:
   using Callback = std::function<void(FirebaseStatus)>;
@@ -106,7 +72,7 @@ class FirebaseHelper : public eng::Component {
   static inline const std::string topic = "default";
   static inline std::string token;
   // Filled by the start-up before initialisation; registered in this order.
-  static inline std::vector<std::pair<std::string, RemoteValue>> defaultRemoteConfig;
+  static inline RemoteDefaults defaultRemoteConfig;
   static inline std::shared_ptr<FirebaseMessage> firebaseMessage;
   static inline std::shared_ptr<FirebaseNotification> notification;
   static inline float waitTime = 0;  // never set: every step waits one frame

@@ -4,17 +4,24 @@
 #include <memory>
 
 #include "app/hooks_wiring.hpp"
+#include "app/scene/kit_scene.hpp"
 #include "app/scene/play_hud.hpp"
+#include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
 #include "app/scene/self_play.hpp"
+#include "app/scene/shell_scene.hpp"
 #include "audio/music_manager.hpp"
 #include "audio/sound_manager.hpp"
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/draw/camera.hpp"
+#include "engine/draw/world_renderers.hpp"
 #include "engine/gui/widgets.hpp"
 #include "engine/runtime/engine.hpp"
+#include "data/util/colors.hpp"
+#include "gameplay/camera_color.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/game_statistics.hpp"
@@ -28,49 +35,22 @@
 #include "ui/text_effects.hpp"
 #include "data/util/localization.hpp"
 #include "ui/controls.hpp"
+#include "ui/ui_hooks.hpp"
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/layout_group.hpp"
+#include "ui/popup_mes.hpp"
 #include "ui/ui_toast.hpp"
+#include "screens/game_ui_manager.hpp"
+#include "screens/ui_in_game.hpp"
+#include "screens/ui_load_game.hpp"
+#include "screens/ui_main_screen.hpp"
 
 using namespace eng;
 
 namespace app {
 
 namespace {
-GameObject& uiChild(Scene& s, const char* name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
-  auto& go = createUI(s, name, &parent);
-  auto& rt = rectOf(go);
-  rt.setAnchors(anchorMin, anchorMax);
-  rt.anchoredPosition = pos;
-  rt.sizeDelta = size;
-  return go;
-}
-
-eng::Text& label(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color c,
-            bool bold = false) {
-  auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
-  auto& t = go.addComponent<eng::Text>();
-  t.fontSize = fontSize;
-  t.color = c;
-  t.bold = bold;
-  return t;
-}
-
-// A nine-sliced panel or button image from the art, tinted.
-UIImage& slicedImage(GameObject& go, const art::GameArt& art, const char* sprite, Color tint = Color::white()) {
-  auto& img = go.addComponent<UIImage>();
-  img.sprite = art.sprite(sprite);
-  img.type = UIImage::Type::Sliced;
-  img.color = tint;
-  return img;
-}
-
-// The art is drawn once per process; scenes built later share it.
-const art::GameArt& sharedArt() {
-  static std::unique_ptr<art::GameArt> art = std::make_unique<art::GameArt>();
-  return *art;
-}
 
 struct Settings {
   UIToggle* music = nullptr;
@@ -216,6 +196,14 @@ void resetStatics() {
   AnalyticsManager::ResetStatics();
   AppsflyerHelper::ResetStatics();
   ReferrerHelper::ResetStatics();
+  PopupMes::ResetStatics();
+  CameraColor::ResetStatics();
+  GameUIManager::ResetStatics();
+  UIProcess::ResetStatics();
+  UIScore::ResetStatics();
+  UIHeart::ResetStatics();
+  UILoadGame::ResetStatics();
+  UIMainScreen::ResetStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -258,27 +246,21 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   s.create("QualityManager").addComponentWith<QualityManager>([&](QualityManager& q) { q.graphicSlider = settings.graphics; });
 
   Playfield pf = buildPlayfield(engine, art);
+  // The playfield's colour theme follows the player's level; the shell sets it at start-up.
+  s.create("CameraColor").addComponentWith<CameraColor>([&](CameraColor& c) {
+    if (GameObject* cam = s.find("Main Camera")) c.targetCamera = cam->getComponent<Camera>();
+    if (GameObject* bg = s.find("Background")) c.targetSprite = bg->getComponent<SpriteRenderer>();
+    c.colorStyle = std::make_shared<Colors>(Colors::LoadDefault());
+  });
 
   // The playfield's touch surface: transparent, full screen, under the interface.
   auto& panel = uiChild(s, "TouchPanel", root, {0, 0}, {1, 1}, {}, {});
   panel.addComponent<UIImage>().color = Color::clear();
   panel.addComponent<TouchPanelEventScript>();
 
-  // The display: score, level, progress, coins, and a line of advice.
+  // The shell: splash, main screen, HUD and the small views, over the playfield's touch surface.
   const Color ink = Color::rgba8(120, 40, 40);
-  eng::Text& score = label(s, "Score", root, {0.5f, 1}, {0, -130}, {600, 150}, 120, Color::white(), true);
-  score.text = "0";
-  eng::Text& level = label(s, "Level", root, {0.5f, 1}, {0, -235}, {600, 70}, 44, ink, true);
-  auto& barBack = uiChild(s, "ProgressBack", root, {0.5f, 1}, {0.5f, 1}, {0, -295}, {520, 26});
-  barBack.addComponent<UIImage>().color = Color(1, 1, 1, 0.55f);
-  barBack.getComponent<UIImage>()->raycastTarget = false;
-  auto& barFill = uiChild(s, "ProgressFill", barBack.transform(), {0, 0}, {1, 1}, {}, {});
-  auto& fill = barFill.addComponent<UIImage>();
-  fill.color = Color::rgba8(255, 120, 60);
-  fill.type = UIImage::Type::Filled;
-  fill.fillMethod = UIImage::FillMethod::Horizontal;
-  fill.fillAmount = 0;
-  fill.raycastTarget = false;
+  buildShell(s, root, art);
   auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
   auto& coinImage = coinIcon.addComponent<UIImage>();
   coinImage.sprite = art.sprite("coin");
@@ -336,9 +318,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     g.coinColor = Color::rgba8(255, 214, 64);
   });
   s.create("PlayHud").addComponentWith<PlayHud>([&](PlayHud& h) {
-    h.score = &score;
-    h.level = &level;
-    h.progress = &fill;
     h.message = &message;
     h.autoplay = options.autoplay;
   });
@@ -353,7 +332,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   });
 
   // The settings sit above the playfield's touch surface.
-  for (const char* name : {"SettingsButton", "SettingsPanel"})
+  for (const char* name : {"SettingsButton", "SettingsPanel", "SplashScreen"})
     if (Transform* t = root.find(name)) t->setAsLastSibling();
 
   // The debug panel: the switch, the log toggle, the send button and the log text.
@@ -374,9 +353,8 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   auto& sendGo = uiChild(s, "SendLog", debugToggleGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 0}, {100, 100});
   sendGo.addComponent<UIImage>().color = Color::rgba8(200, 120, 40);
   auto& sendLog = sendGo.addComponent<Button>();
-  // Tapping the level label a few times turns the debug switch on.
-  auto& hidden = level.gameObject().addComponent<Button>();
-  level.raycastTarget = true;
+  // Tapping the main screen's level label a few times turns the debug switch on.
+  auto& hidden = UIMainScreen::instance()->levelLabel->gameObject().addComponent<Button>();
   debugGo.addComponentWith<DebugMode>([&](DebugMode& d) {
     d.buttonDebugModeButton = &hidden;
     d.sendDebugButton = &sendLog;
@@ -385,6 +363,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  buildPopupMes(s, root, art);
   buildToast(s, root, art);
   DebugMode::ShowLoadingToast = [](const std::string& m, float t) { UIToast::ShowLoading(m, t); };
   DebugMode::Share = [](const std::string& title, const std::string& subject, const std::string& msg,

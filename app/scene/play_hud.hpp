@@ -1,6 +1,6 @@
 #pragma once
-// A plain in-game display until the game's own screens exist: score, level, progress, coins and a
-// line that says what to do.
+// A line that says what to do after a level, until the result screen exists: a tap (or self-play)
+// moves on to the next level or the next try.
 #include "engine/gui/widgets.hpp"
 #include "gameplay/game_state.hpp"
 
@@ -8,18 +8,13 @@ namespace app {
 
 class PlayHud : public eng::Component {
  public:
-  eng::Ref<eng::Text> score;
-  eng::Ref<eng::Text> level;
-  eng::Ref<eng::UIImage> progress;
   eng::Ref<eng::Text> message;
   bool autoplay = false;
 
   void awake() override;
-  void update() override;
 
  private:
   void onState(GameState now);
-  float total_ = 0;
 };
 
 }  // namespace app

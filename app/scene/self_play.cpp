@@ -6,7 +6,12 @@
 #include "engine/input/input.hpp"
 #include "engine/runtime/engine.hpp"
 #include "gameplay/playfield/fruit.hpp"
+#include "engine/gui/widgets.hpp"
 #include "gameplay/playfield/weapon.hpp"
+#include "screens/game_ui_manager.hpp"
+#include "screens/ui_in_game.hpp"
+#include "screens/ui_main_screen.hpp"
+#include "ui/popup_mes.hpp"
 #include "ui/touch_panel_event_script.hpp"
 
 using namespace eng;
@@ -15,12 +20,14 @@ namespace app {
 
 void SelfPlay::awake() {
   rng_.seed(seed);
+  shellRng_.seed(seed + 7919);
+  nextPause_ = nextGap(pauseEvery);
+  nextBack_ = nextGap(backEvery);
   GameStateManager::OnStateChanged.add(life(), [this](GameState now, GameState) { onState(now); });
   // In the window a tap on the result moves on, as the result screen's buttons will.
   TouchPanelEventScript::OnPointerDownHandle().add(life(), [this](Vec3) {
     if (autoplay) return;
     switch (GameStateManager::CurrentState()) {
-      case GameState::Idle: GameStateManager::Init(); break;
       case GameState::Complete: if (Time::realtimeSinceStartup - resultSince_ > 0.5) GameStateManager::Next(); break;
       case GameState::GameOver: if (Time::realtimeSinceStartup - resultSince_ > 0.5) GameStateManager::Restart(); break;
       default: break;
@@ -28,13 +35,22 @@ void SelfPlay::awake() {
   });
 }
 
-void SelfPlay::start() {
-  // The main screen, where the start-up sequence will leave the player.
-  GameStateManager::Idle(false);
+float SelfPlay::nextGap(float mean) { return mean * (0.5f + shellRng_.value()); }
+
+bool SelfPlay::tapButton(Button* button) {
+  Engine* e = Engine::instance();
+  if (!button || !e || !button->gameObject().activeInHierarchy() || !button->isInteractable()) return false;
+  RectTransform* rt = rectOf(*button);
+  if (!rt) return false;
+  Vec3 c[4];
+  rt->worldCorners(c);
+  e->tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+  return true;
 }
 
 void SelfPlay::onState(GameState now) {
   if (now == GameState::Idle) resultSince_ = Time::realtimeSinceStartup;
+  if (now == GameState::Pause) pausedSince_ = Time::realtimeSinceStartup;
   if (now == GameState::Complete || now == GameState::GameOver) {
     resultSince_ = Time::realtimeSinceStartup;
     if (now == GameState::Complete) ++completed_; else ++gameOvers_;
@@ -88,19 +104,68 @@ void SelfPlay::update() {
     lastAngle_ = angle;
   }
   GameState state = GameStateManager::CurrentState();
-  if (state == GameState::Idle) {
-    if (Time::realtimeSinceStartup - resultSince_ >= resultWait) GameStateManager::Init();
-    return;
+  if (shellActions(state)) return;
+  if (state == GameState::Play) throwWhenItHits();
+}
+
+// What a player does around the playfield: the menu, the result, pause, resume, the back key and
+// its dialog. True when it acted (or waits) this frame.
+bool SelfPlay::shellActions(GameState state) {
+  double now = Time::realtimeSinceStartup;
+  if (PopupMes::IsAnimation()) return true;
+  if (PopupMes::Status() == UIAnimStatus::IsShow) {
+    if (dialogSince_ < 0) dialogSince_ = now;
+    // "No": the dialog closes and the level goes on.
+    if (now - dialogSince_ >= 0.6 && PopupMes::instance() && tapButton(PopupMes::instance()->confirmButton.get())) {
+      ++answered_;
+      dialogSince_ = -1;
+    }
+    return true;
   }
-  if ((state == GameState::Complete || state == GameState::GameOver) &&
-      Time::realtimeSinceStartup - resultSince_ >= resultWait) {
+  dialogSince_ = -1;
+  if (state == GameState::Idle) {
+    UIAnimation* main = GameUIManager::MainScreen();
+    if (main && main->Status() == UIAnimStatus::IsShow && now - resultSince_ >= resultWait && UIMainScreen::instance() &&
+        tapButton(UIMainScreen::instance()->playButton.get()))
+      resultSince_ = now;
+    return true;
+  }
+  if ((state == GameState::Complete || state == GameState::GameOver) && now - resultSince_ >= resultWait) {
     if (state == GameState::Complete)
       GameStateManager::Next();
     else
       GameStateManager::Restart();
-    return;
+    return true;
   }
-  if (state != GameState::Play || Time::time - lastThrow_ < minInterval) return;
+  UIInGame* hud = GameUIManager::instance() ? GameUIManager::instance()->inGameScreen.get() : nullptr;
+  if (state == GameState::Pause) {
+    // Only its own pause: a pause from elsewhere is left to whoever made it.
+    if (pausedByMe_ && hud && now - pausedSince_ >= 0.8 && tapButton(hud->resumeButton.get())) {
+      pausedSince_ = now;
+      pausedByMe_ = false;
+    }
+    return true;
+  }
+  if (state != GameState::Play) return false;
+  playTime_ += Time::deltaTime;
+  bool hudShown = hud && hud->Status() == UIAnimStatus::IsShow;
+  if (hudShown && pauseEvery > 0 && playTime_ >= nextPause_ && tapButton(hud->pauseButton.get())) {
+    ++pauses_;
+    pausedByMe_ = true;
+    nextPause_ = playTime_ + nextGap(pauseEvery);
+    return true;
+  }
+  if (hudShown && backEvery > 0 && playTime_ >= nextBack_) {
+    if (Engine* e = Engine::instance()) e->pressBack();
+    ++backs_;
+    nextBack_ = playTime_ + nextGap(backEvery);
+    return true;
+  }
+  return false;
+}
+
+void SelfPlay::throwWhenItHits() {
+  if (Time::time - lastThrow_ < minInterval) return;
   FruitManager* f = fruits.get();
   if (!f || f->initializing || f->spawnList.empty()) return;
   float lead = 0;

@@ -1,7 +1,9 @@
 #pragma once
-// Moves the game on between levels the way the result screen's buttons will (Next after a
-// completed level, Restart after a game over), by tap in the window or on its own in self-play,
-// which also throws the weapon whenever its path would cross a fruit.
+// Plays the game as a player would, through the real input: taps the main screen's play button,
+// throws the weapon whenever its path would cross a fruit, now and then pauses and resumes with
+// the HUD's buttons, and now and then presses the back key in play and answers "No". After a
+// level it moves on as the result screen's buttons will (Next after a completed level, Restart
+// after a game over); in the window a tap on the result does the same. Deterministic for a seed.
 #include "engine/core/scene.hpp"
 #include "engine/platform/random.hpp"
 #include "gameplay/game_state_manager.hpp"
@@ -9,14 +11,20 @@
 class FruitManager;
 class WeaponManager;
 
+namespace eng {
+class Button;
+}
+
 namespace app {
 
 class SelfPlay : public eng::Component {
  public:
   bool autoplay = false;
   float missChance = 0;        // chance per throw of throwing at nothing on purpose
-  float resultWait = 1.5f;     // real seconds on the result before moving on
+  float resultWait = 1.5f;     // real seconds on the result or the main screen before moving on
   float minInterval = 0.3f;    // game seconds between throws
+  float pauseEvery = 9;        // mean game seconds of play between pauses; 0 never pauses
+  float backEvery = 13;        // mean game seconds of play between back-key presses; 0 never
   eng::Ref<FruitManager> fruits;
   eng::Ref<WeaponManager> weapons;
   eng::Transform* weaponStart = nullptr;
@@ -26,19 +34,32 @@ class SelfPlay : public eng::Component {
   int throws() const { return throws_; }
   int levelsCompleted() const { return completed_; }
   int gameOvers() const { return gameOvers_; }
+  int pauses() const { return pauses_; }
+  int backPresses() const { return backs_; }
+  int dialogsAnswered() const { return answered_; }
+
+  // Taps the centre of a shown button through the engine's input; false when it is not on screen.
+  static bool tapButton(eng::Button* button);
 
   void awake() override;
-  void start() override;
   void update() override;
 
  private:
   bool wouldHit(float& bestLead) const;
   void onState(GameState now);
+  bool shellActions(GameState state);
+  void throwWhenItHits();
+  float nextGap(float mean);
   eng::Rng rng_;
+  eng::Rng shellRng_;  // its own stream, so the shell's actions leave the throws as they were
   double lastThrow_ = -10;
   double resultSince_ = -1;
-  int throws_ = 0, completed_ = 0, gameOvers_ = 0;
+  double playTime_ = 0;      // game seconds spent in Play
+  double nextPause_ = 0, nextBack_ = 0;
+  double pausedSince_ = -1, dialogSince_ = -1;
+  int throws_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, backs_ = 0, answered_ = 0;
   bool aimMiss_ = false;
+  bool pausedByMe_ = false;
   float lastAngle_ = 0;
   float omega_ = 0;
 };

@@ -23,6 +23,7 @@
 //   bg/playfield               the playfield background (540x960, scaled to the screen)
 //   ui/panel                   cream panel, nine-sliced (Sprite::border set)
 //   ui/button                  white button to be tinted, nine-sliced
+//   ui/lock                    padlock for locked items, full colour
 // White art is meant to be tinted by the renderer's colour; everything else is full colour.
 #include <map>
 #include <memory>

@@ -161,11 +161,26 @@ Drawn button() {
   return d;
 }
 
+// A padlock for items that are not unlocked yet: a steel shackle over a gold body with a keyhole.
+Drawn lock() {
+  Image img = canvas(128, 128);
+  Shape shackle = Shape::rect({64, 56}, {25, 34}, 25).outline(11);
+  eng::fill(img, shackle.grown(3), hex(0x3A3A48));
+  eng::fill(img, shackle, Paint::linear({36, 0}, {92, 0}, hex(0xD8DCE6), hex(0x8A90A2)));
+  Shape body = Shape::rect({64, 88}, {42, 32}, 12);
+  eng::fill(img, body.grown(3), hex(0x7A4A00));
+  eng::fill(img, body, Paint::linear({0, 56}, {0, 120}, hex(0xFFD54A), hex(0xE59A00)));
+  eng::fill(img, Shape::rect({64, 66}, {34, 5}, 5), white(0.45f), {.feather = 3, .blend = Blend::Atop});
+  eng::fill(img, Shape::circle({64, 84}, 9) | Shape::taperedCapsule({64, 86}, {64, 104}, 5, 3), hex(0x5A3400));
+  eng::dropShadow(img, {0, 4}, 3, hex(0x000000, 0.3f));
+  return {"ui/lock", std::move(img), {0.5f, 0.5f}, {}};
+}
+
 }  // namespace
 
 void addInterfaceJobs(std::vector<Job>& jobs) {
   jobs.push_back([] { return std::vector<Drawn>{background()}; });
-  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star()}; });
+  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock()}; });
   jobs.push_back([] { return std::vector<Drawn>{splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()}; });
 }
 

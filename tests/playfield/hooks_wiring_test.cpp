@@ -13,6 +13,7 @@
 #include "audio/audio_hooks.hpp"
 #include "data/hooks.hpp"
 #include "gameplay/gameplay_hooks.hpp"
+#include "screens/screen_hooks.hpp"
 #include "ui/ui_hooks.hpp"
 
 namespace {
@@ -40,6 +41,25 @@ const Slot kSlots[] = {
     {"GameplayHooks::LevelComplete", [] { return GameplayHooks::LevelComplete.filled(); }, true},
     {"GameplayHooks::LogLevelUp", [] { return GameplayHooks::LogLevelUp.filled(); }, true},
     {"GameplayHooks::AchievementIncrement", [] { return GameplayHooks::AchievementIncrement.filled(); }, true},
+    {"ScreenHooks::SignInSilently", [] { return ScreenHooks::SignInSilently.filled(); }, false},
+    {"ScreenHooks::RemoteSetDefaults", [] { return ScreenHooks::RemoteSetDefaults.filled(); }, true},
+    {"ScreenHooks::RemoteCheckStatus", [] { return ScreenHooks::RemoteCheckStatus.filled(); }, true},
+    {"ScreenHooks::RemoteFetch", [] { return ScreenHooks::RemoteFetch.filled(); }, true},
+    {"ScreenHooks::RemoteGetValueString", [] { return ScreenHooks::RemoteGetValueString.filled(); }, true},
+    {"ScreenHooks::RemoteGetValueInt", [] { return ScreenHooks::RemoteGetValueInt.filled(); }, true},
+    {"ScreenHooks::RemoteGetValueFloat", [] { return ScreenHooks::RemoteGetValueFloat.filled(); }, true},
+    {"ScreenHooks::LastPushMessage", [] { return ScreenHooks::LastPushMessage.filled(); }, true},
+    {"ScreenHooks::LogEvent", [] { return ScreenHooks::LogEvent.filled(); }, true},
+    {"ScreenHooks::LogOpen", [] { return ScreenHooks::LogOpen.filled(); }, true},
+    {"ScreenHooks::LogLoadGame", [] { return ScreenHooks::LogLoadGame.filled(); }, true},
+    {"ScreenHooks::LogInstallReferrer", [] { return ScreenHooks::LogInstallReferrer.filled(); }, true},
+    {"ScreenHooks::CheckNotifiData", [] { return ScreenHooks::CheckNotifiData.filled(); }, true},
+    {"ScreenHooks::GiftStatus", [] { return ScreenHooks::GiftStatus.filled(); }, false},
+    {"ScreenHooks::GiftIsAnimation", [] { return ScreenHooks::GiftIsAnimation.filled(); }, false},
+    {"ScreenHooks::GiftHide", [] { return ScreenHooks::GiftHide.filled(); }, false},
+    {"ScreenHooks::GiftShow", [] { return ScreenHooks::GiftShow.filled(); }, false},
+    {"ScreenHooks::GiftSetHourly", [] { return ScreenHooks::GiftSetHourly.filled(); }, false},
+    {"ScreenHooks::ShowResult", [] { return ScreenHooks::ShowResult.filled(); }, false},
 };
 
 }  // namespace
@@ -71,6 +91,18 @@ TEST(HookWiring, EmptySlotsAnswerAsIfTheLaterSubsystemWereAbsent) {
   EXPECT_EQ(AudioHooks::CurrentQuality(), Quality::Unknown);
   UIHooks::PlaySound("sfx_click");
   GameplayHooks::AchievementIncrement("id", 1, false);
+  // Without the remote service a fetch answers at once and every key is absent.
+  FirebaseStatus answer = FirebaseStatus::Getting;
+  ScreenHooks::RemoteFetch([&](FirebaseStatus st) { answer = st; }, 12);
+  EXPECT_EQ(answer, FirebaseStatus::UnAvailable);
+  EXPECT_EQ(ScreenHooks::RemoteGetValueString("testingAB"), "");
+  EXPECT_EQ(ScreenHooks::RemoteGetValueInt("playAtFirstInstall"), -9999);
+  EXPECT_FLOAT_EQ(ScreenHooks::RemoteGetValueFloat("gameLevelSpeed"), -9999);
+  EXPECT_FALSE(ScreenHooks::LastPushMessage());
+  EXPECT_EQ(ScreenHooks::GiftStatus(), UIAnimStatus::IsHide);
+  bool records = false;
+  ScreenHooks::CheckNotifiData([&](NotiRecords) { records = true; }, true, true, true);
+  EXPECT_FALSE(records) << "a notification service that cannot read its records never calls back";
 }
 
 // Includes point only down the library chain; a call up goes through a hook slot instead.

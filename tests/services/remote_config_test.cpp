@@ -124,19 +124,17 @@ TEST(RemoteConfig, AMessageIsKeptAndLoggedAsTheBackendDeliversIt) {
 TEST(RemoteConfig, MissingDependenciesRaiseTheToastOnTheMainThread) {
   test::Harness h(svc::options());
   app::resetStatics();
-  app::buildScene(h.engine());
   eng::http::overrideReachability(eng::http::Reachability::ReachableViaLocalAreaNetwork);
   mobile_backend::dependencyScript() = {DependencyStatus::UnavailableMissing, 0.1f};
-  h.frames(2);
   std::thread::id mainThread = std::this_thread::get_id(), toastThread;
   int token = eng::log::addSink([&](eng::LogLevel, std::string_view line) {
     if (line.find("[Firebase] CheckDependencies: UnavailableMissing") != std::string_view::npos)
       toastThread = std::this_thread::get_id();
   });
-  auto done = std::make_shared<bool>(false);
-  FirebaseHelper::instance()->startTask(
-      FirebaseHelper::DoCheckStatus([done](FirebaseStatus) { *done = true; }, true, 5));
-  svc::settle(h, [done] { return *done; }, 7);
+  // The game's own start-up runs the check.
+  app::buildScene(h.engine());
+  svc::settle(h, [] { return FirebaseHelper::Status() == FirebaseStatus::Faulted; }, 8);
+  h.frames(2);
   eng::log::removeSink(token);
   EXPECT_EQ(toastThread, mainThread);
   EXPECT_EQ(FirebaseHelper::Status(), FirebaseStatus::Faulted);

@@ -1,0 +1,53 @@
+#include "app/scene/scene_parts.hpp"
+
+#include <memory>
+
+using namespace eng;
+
+namespace app {
+
+GameObject& uiChild(Scene& s, const char* name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
+  auto& go = createUI(s, name, &parent);
+  auto& rt = rectOf(go);
+  rt.setAnchors(anchorMin, anchorMax);
+  rt.anchoredPosition = pos;
+  rt.sizeDelta = size;
+  return go;
+}
+
+eng::Text& label(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color c,
+                 bool bold) {
+  auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
+  auto& t = go.addComponent<eng::Text>();
+  t.fontSize = fontSize;
+  t.color = c;
+  t.bold = bold;
+  return t;
+}
+
+UIImage& slicedImage(GameObject& go, const art::GameArt& art, const char* sprite, Color tint) {
+  auto& img = go.addComponent<UIImage>();
+  img.sprite = art.sprite(sprite);
+  img.type = UIImage::Type::Sliced;
+  img.color = tint;
+  return img;
+}
+
+Button& artButton(Scene& s, const char* name, Transform& parent, const art::GameArt& art, Vec2 anchor, Vec2 pos,
+                  Vec2 size, Color tint, const char* caption, eng::Text** captionOut) {
+  auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
+  auto& img = slicedImage(go, art, "ui/button", tint);
+  auto& text = label(s, "Label", go.transform(), {0.5f, 0.5f}, {0, 4}, size, 48, Color::white(), true);
+  text.text = caption;
+  if (captionOut) *captionOut = &text;
+  auto& b = go.addComponent<Button>();
+  b.targetGraphic = &img;
+  return b;
+}
+
+const art::GameArt& sharedArt() {
+  static std::unique_ptr<art::GameArt> art = std::make_unique<art::GameArt>();
+  return *art;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// Small builders shared by the scene's assembly files: interface children placed by anchors,
+// labels, nine-sliced images from the art, and the art itself, drawn once per process.
+#include "engine/gui/widgets.hpp"
+#include "gameplay/art/game_art.hpp"
+
+namespace app {
+
+eng::GameObject& uiChild(eng::Scene& s, const char* name, eng::Transform& parent, eng::Vec2 anchorMin,
+                         eng::Vec2 anchorMax, eng::Vec2 pos, eng::Vec2 size);
+eng::Text& label(eng::Scene& s, const char* name, eng::Transform& parent, eng::Vec2 anchor, eng::Vec2 pos,
+                 eng::Vec2 size, int fontSize, eng::Color c, bool bold = false);
+// A nine-sliced panel or button image from the art, tinted.
+eng::UIImage& slicedImage(eng::GameObject& go, const art::GameArt& art, const char* sprite,
+                          eng::Color tint = eng::Color::white());
+// A tinted art button with a bold white caption.
+eng::Button& artButton(eng::Scene& s, const char* name, eng::Transform& parent, const art::GameArt& art,
+                       eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, eng::Color tint, const char* caption,
+                       eng::Text** captionOut = nullptr);
+// The art is drawn once per process; scenes built later share it.
+const art::GameArt& sharedArt();
+
+// The panels' colours: the title ink, body text and the two button tints.
+inline const eng::Color kInk = eng::Color::rgba8(120, 40, 40);
+inline const eng::Color kBodyInk = eng::Color::rgba8(90, 60, 50);
+inline const eng::Color kWarmButton = eng::Color::rgba8(255, 150, 80);
+inline const eng::Color kCoolButton = eng::Color::rgba8(90, 190, 120);
+
+}  // namespace app
