@@ -1,0 +1,49 @@
+// The services in the real scene: the start-up fetches remote values from the local backend (here
+// over HTTP) and applies them, and every event a level of self-play raises reaches both
+// destinations of the journal.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "data/data_manager.hpp"
+#include "gameplay/game_state_manager.hpp"
+#include "tests/services/services_support.hpp"
+#include "tests/support/http_server.hpp"
+
+TEST(ServicesInTheGame, StartUpFetchesRemoteValuesAndEveryEventReachesBothDestinations) {
+  test::HttpServer server;
+  server.route("/remote.json",
+               {200, R"({"timePlayToShowAds": "20", "gameLevelSpeed": "6.5", "rebornTypeCheck": 2, "unknown": "x"})"});
+  test::Harness h(svc::options());
+  app::resetStatics();
+  eng::http::overrideReachability(eng::http::Reachability::ReachableViaLocalAreaNetwork);
+  app::SceneOptions o;
+  o.autoplay = true;
+  o.seed = 3;
+  o.remoteConfigUrl = server.url("/remote.json");
+  app::buildScene(h.engine(), o);
+
+  ASSERT_TRUE(svc::settle(h, [] { return !svc::events(analytics_journal::kFirebase, "loadgame").empty(); }, 12));
+  EXPECT_EQ(server.requestCount("/remote.json"), 1);
+  auto config = DataManager::GameConfig();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->timePlayToShowAds, 20);
+  EXPECT_FLOAT_EQ(config->gameLevelSpeed, 6.5f);
+  EXPECT_EQ(config->rebornTypeCheck, 2);
+  EXPECT_EQ(config->timePlayRedueToShowAds, 30);  // not in the document: the default stays
+  EXPECT_EQ(svc::events(analytics_journal::kEngine, "remotedata_completed").size(), 1u);
+
+  ASSERT_TRUE(h.runUntil([] { return !svc::events(analytics_journal::kEngine, "level_complete").empty(); }, 240));
+  h.frames(5);
+  std::map<std::string, int> engine, sink;
+  for (auto& n : svc::eventNames(analytics_journal::kEngine)) ++engine[n];
+  for (auto& n : svc::eventNames(analytics_journal::kFirebase)) ++sink[n];
+  for (auto& [name, count] : engine) EXPECT_EQ(sink[name], count) << name;
+  for (const char* name : {"open", "open_firsttime", "open_organic", "loadgame", "level_start", "state", "level_complete"})
+    EXPECT_GT(engine[name], 0) << name;
+  EXPECT_GT(sink["screen_view"], 0);
+  EXPECT_GT(sink["level_up"], 0);
+  EXPECT_EQ(svc::events(analytics_journal::kAttribution, "open_organic").size(), 1u);
+  eng::http::overrideReachability(std::nullopt);
+  app::resetStatics();
+}
