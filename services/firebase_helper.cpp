@@ -225,23 +225,25 @@ bool FirebaseHelper::LogTaskCompletion(const SdkTask& task, const std::string& o
   }
 }
 
-void FirebaseHelper::Subscribe() {
-  if (!instance_.load() || !IsConnected()) {
+namespace {
+void changeTopic(bool join) {
+  if (!FirebaseHelper::instance() || !FirebaseHelper::IsConnected()) {
     eng::log::warning("[Firebase] NULL");
     return;
   }
-  LogTaskCompletion(mobile_backend::subscribe(topic), "SubscribeAsync");
-  DebugMode::Log("Subscribed to " + topic);
+  const std::string& topic = FirebaseHelper::topic;
+  if (join) {
+    FirebaseHelper::LogTaskCompletion(mobile_backend::subscribe(topic), "SubscribeAsync");
+    DebugMode::Log("Subscribed to " + topic);
+  } else {
+    FirebaseHelper::LogTaskCompletion(mobile_backend::unsubscribe(topic), "UnsubscribeAsync");
+    DebugMode::Log("UnsubscribeAsync to " + topic);
+  }
 }
+}  // namespace
 
-void FirebaseHelper::Unsubscribe() {
-  if (!instance_.load() || !IsConnected()) {
-    eng::log::warning("[Firebase] NULL");
-    return;
-  }
-  LogTaskCompletion(mobile_backend::unsubscribe(topic), "UnsubscribeAsync");
-  DebugMode::Log("UnsubscribeAsync to " + topic);
-}
+void FirebaseHelper::Subscribe() { changeTopic(true); }
+void FirebaseHelper::Unsubscribe() { changeTopic(false); }
 
 // ---- fetch ----
 
@@ -508,14 +510,16 @@ void FirebaseHelper::LogLevelUp(int level) {
 }
 
 void FirebaseHelper::LogEarnVirtualCurrency(int value, std::string_view currency) {
-  if (!ready()) return;
-  analytics_journal::writeEvent(analytics_journal::kFirebase, "earn_virtual_currency",
-                                {{"value", static_cast<long long>(value)}, {"virtual_currency_name", currency}});
+  LogCurrency("earn_virtual_currency", value, currency);
 }
 
 void FirebaseHelper::LogSpendVirtualCurrency(int value, std::string_view currency) {
+  LogCurrency("spend_virtual_currency", value, currency);
+}
+
+void FirebaseHelper::LogCurrency(const char* event, int value, std::string_view currency) {
   if (!ready()) return;
-  analytics_journal::writeEvent(analytics_journal::kFirebase, "spend_virtual_currency",
+  analytics_journal::writeEvent(analytics_journal::kFirebase, event,
                                 {{"value", static_cast<long long>(value)}, {"virtual_currency_name", currency}});
 }
 

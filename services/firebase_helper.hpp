@@ -132,6 +132,7 @@ class FirebaseHelper : public eng::Component {
  private:
   static void finishFetch(const SdkTask& task, const Callback& callback);
   static bool ready();
+  static void LogCurrency(const char* event, int value, std::string_view currency);
 
   static inline std::atomic<FirebaseHelper*> instance_{nullptr};
   static inline std::atomic<::DependencyStatus> dependencyStatus_{::DependencyStatus::UnavailableOther};
