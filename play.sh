@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSB_TESTS=OFF -DSB_BENCH=OFF >/dev/null
+# Every option is set, not only the ones that differ from the defaults: the folder is shared with
+# test.sh, and CMake's cache would otherwise keep whatever the other script chose.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSB_SANITIZE=OFF -DSB_TESTS=ON -DSB_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target sliceblend
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/sliceblend "$@"

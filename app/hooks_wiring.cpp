@@ -17,6 +17,7 @@
 #include "services/gpgs_manager.hpp"
 #include "services/referrer_helper.hpp"
 #include "ui/ui_hooks.hpp"
+#include "ui/popup_mes.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace app {
@@ -30,6 +31,11 @@ void wireHooks() {
     GPGSManager::SaveCloud(data, std::move(done));
   });
   DataHooks::LoadCloud.fill([](DataHooks::CloudRead done) { GPGSManager::LoadCloud(std::move(done)); });
+  DataHooks::ShowMessage.fill([](const std::string& title, const std::string& message, const std::string& confirm,
+                                 std::function<void()> onConfirm, const std::string& cancel,
+                                 std::function<void()> onCancel, bool canHide) {
+    PopupMes::Show(title, message, confirm, std::move(onConfirm), cancel, std::move(onCancel), canHide);
+  });
 
   WWWHelper::LogDownload = [](const std::string& action, const std::string& url, const std::string& error) {
     AnalyticsManager::LogDownload(action, url, error);
@@ -93,6 +99,7 @@ void resetHooks() {
   DataHooks::SaveCloud.clear();
   DataHooks::LoadCloud.clear();
   WWWHelper::LogDownload = nullptr;
+  DataHooks::ShowMessage.clear();
 
   UIHooks::PlaySound.clear();
   UIHooks::LogScreen.clear();

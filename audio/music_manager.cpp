@@ -77,9 +77,10 @@ void MusicManager::changeMusic(const std::string& path, bool autoPlay, std::func
 }
 
 eng::Task MusicManager::DoPlay(std::string fileName, bool autoPlay, std::function<void(bool)> onDone) {
-  // Decoding a minute of music takes a while; it runs off the main thread and the task polls it.
-  auto pending = std::make_shared<std::future<std::shared_ptr<eng::AudioClip>>>(
-      std::async(std::launch::async, [fileName] { return eng::resources::loadAudioClip(fileName); }));
+  // The music streams: loading reads the file and opens the decoder once. It still runs off the
+  // main thread, since the file may be slow to read, and the task polls it.
+  auto pending = std::make_shared<std::future<std::shared_ptr<eng::AudioClip>>>(std::async(
+      std::launch::async, [fileName] { return eng::resources::loadAudioClip(fileName, eng::AudioLoadType::Streaming); }));
   while (pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await eng::nextFrame();
   std::shared_ptr<eng::AudioClip> clip = pending->get();
   if (!clip) {

@@ -7,6 +7,7 @@
 #include "data/records.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/hook.hpp"
+#include "engine/core/log.hpp"
 
 struct DataHooks {
   using CloudSaved = std::function<void(int status)>;
@@ -20,4 +21,11 @@ struct DataHooks {
   static inline eng::Hook<void(CloudRead)> LoadCloud{NoCloudRead};  // game service; empty: answers -1 and no data
   // Raised by the game service with each cloud copy it reads (none when it did not decode).
   static inline eng::Event<std::shared_ptr<GameData>> CloudLoaded;
+  // The confirm dialog (title, message, confirm label, on confirm, cancel label or "" for none, on
+  // cancel, back key may close): filled by the dialog; empty: the error "PopupMes NULL", as the
+  // dialog itself says when it is missing.
+  static inline eng::Hook<void(const std::string&, const std::string&, const std::string&, std::function<void()>,
+                               const std::string&, std::function<void()>, bool)>
+      ShowMessage{[](const std::string&, const std::string&, const std::string&, std::function<void()>,
+                     const std::string&, std::function<void()>, bool) { eng::log::error("PopupMes NULL"); }};
 };

@@ -12,7 +12,9 @@ out="${SB_FUZZ_DIR:-build-fuzz}"
 mkdir -p "$out/corpus"
 cp tests/data/nrbf/*.gd tests/data/nrbf/*.bin "$out/corpus/"
 
-clang++ -std=c++20 -O1 -g -I. \
+cxx=(clang++)
+command -v ccache >/dev/null && cxx=(ccache clang++)
+"${cxx[@]}" -std=c++20 -O1 -g -I. \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
   fuzz/nrbf_fuzz.cpp engine/io/nrbf.cpp data/storage/game_data_nrbf.cpp data/records.cpp \
   data/util/date_time_converter.cpp engine/platform/clock.cpp engine/platform/random.cpp engine/core/log.cpp \

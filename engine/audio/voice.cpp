@@ -9,10 +9,12 @@ namespace eng {
 
 namespace {
 
-// Adds `frames` frames of `clip` from `pos` at `step` clip frames per output frame into `dst`.
-// Returns false once a non-looping clip has run out (the rest of dst is left alone).
-// An unloaded clip adds nothing but still takes its time, so the voice ends when it would have.
-bool addClip(const AudioClip& clip, double& pos, double step, bool loop, float gain, float* dst, int frames) {
+// Adds `frames` frames of `clip` from `pos` at `step` clip frames per output frame into `dst`,
+// reading a streamed clip through `stream`. Returns false once a non-looping clip has run out
+// (the rest of dst is left alone). An unloaded clip adds nothing but still takes its time, so the
+// voice ends when it would have.
+bool addClip(const AudioClip& clip, ClipStream* stream, double& pos, double step, bool loop, float gain, float* dst,
+             int frames) {
   const int64_t length = clip.samples();
   if (length <= 0) return false;
   const std::span<const float> x = clip.data();
@@ -24,17 +26,42 @@ bool addClip(const AudioClip& clip, double& pos, double step, bool loop, float g
   };
   if (!wrap()) return false;
   for (int i = 0; i < frames; ++i) {
+    const auto a = static_cast<int64_t>(pos);
+    const int64_t b = a + 1 < length ? a + 1 : (loop ? 0 : a);
+    const auto f = static_cast<float>(pos - static_cast<double>(a));
     if (!x.empty()) {
-      const auto a = static_cast<int64_t>(pos);
-      const int64_t b = a + 1 < length ? a + 1 : (loop ? 0 : a);
-      const auto f = static_cast<float>(pos - static_cast<double>(a));
       dst[2 * i] += gain * (x[2 * a] + (x[2 * b] - x[2 * a]) * f);
       dst[2 * i + 1] += gain * (x[2 * a + 1] + (x[2 * b + 1] - x[2 * a + 1]) * f);
+    } else if (stream) {
+      float al, ar, bl, br;
+      stream->frame(a, al, ar);
+      // Exactly on a frame the next one is not needed: the stream then never reads ahead of the
+      // clip's end, nor seeks back to the start at each loop for nothing.
+      if (f > 0) stream->frame(b, bl, br);
+      else bl = al, br = ar;
+      dst[2 * i] += gain * (al + (bl - al) * f);
+      dst[2 * i + 1] += gain * (ar + (br - ar) * f);
     }
     pos += step;
     if (!wrap()) return false;
   }
   return true;
+}
+
+// The reader for `clip` when it is streamed and still loaded, opened on first need and dropped
+// when the clip changes or is unloaded.
+ClipStream* streamFor(const std::shared_ptr<AudioClip>& clip, std::shared_ptr<AudioClip>& openedFor,
+                      std::unique_ptr<ClipStream>& stream) {
+  if (!clip || !clip->streamed()) {
+    stream.reset();
+    openedFor.reset();
+    return nullptr;
+  }
+  if (openedFor != clip || !stream) {
+    stream = clip->openStream();
+    openedFor = clip;
+  }
+  return stream.get();
 }
 
 }  // namespace
@@ -77,7 +104,7 @@ void AudioVoice::setTime(double seconds) {
 
 void AudioVoice::playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
   if (!oneShot || pitch <= 0) return;
-  oneShots_.push_back({std::move(oneShot), 0.0, static_cast<double>(pitch), volumeScale});
+  oneShots_.push_back({std::move(oneShot), 0.0, static_cast<double>(pitch), volumeScale, nullptr, nullptr});
 }
 
 void AudioVoice::render(std::span<float> mix, int64_t clock) {
@@ -90,14 +117,16 @@ void AudioVoice::render(std::span<float> mix, int64_t clock) {
     state_ = State::Playing;
   }
   if (state_ == State::Playing && pitch > 0) {
-    if (!clip || !addClip(*clip, pos_, pitch, loop, 1.0f, scratch_.data() + 2 * from, frames - from)) {
+    ClipStream* stream = streamFor(clip, streamClip_, stream_);
+    if (!clip || !addClip(*clip, stream, pos_, pitch, loop, 1.0f, scratch_.data() + 2 * from, frames - from)) {
       state_ = State::Stopped;
       pos_ = 0;
     }
   }
   if (state_ != State::Paused) {
     std::erase_if(oneShots_, [&](OneShot& s) {
-      return !addClip(*s.clip, s.pos, s.step, false, s.gain, scratch_.data(), frames);
+      ClipStream* stream = streamFor(s.clip, s.streamClip, s.stream);
+      return !addClip(*s.clip, stream, s.pos, s.step, false, s.gain, scratch_.data(), frames);
     });
   }
 

@@ -74,6 +74,8 @@ class AudioVoice {
     double pos;
     double step;
     float gain;
+    std::shared_ptr<AudioClip> streamClip;
+    std::unique_ptr<ClipStream> stream;
   };
 
   State state_ = State::Stopped;
@@ -82,6 +84,8 @@ class AudioVoice {
   std::optional<double> startAt_;  // from setTime while stopped
   int64_t scheduledSample_ = 0;
   std::vector<OneShot> oneShots_;
+  std::shared_ptr<AudioClip> streamClip_;  // the clip stream_ reads
+  std::unique_ptr<ClipStream> stream_;
   std::vector<float> scratch_;
   std::array<std::array<float, Spectrum::kSamples>, 2> history_{};  // ring per channel
   int historyAt_ = 0;

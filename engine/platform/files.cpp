@@ -38,14 +38,17 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                     std::string* error) {
+                     std::string* error, int* errorCode) {
   // Unique per process and call, so two writers of the same file never share a temporary.
   static std::atomic<unsigned> counter{0};
   std::filesystem::path temp = path;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(error, path, "create temporary", errno);
+  if (fd < 0) {
+    if (errorCode) *errorCode = errno;
+    return fail(error, path, "create temporary", errno);
+  }
 
   const char* step = nullptr;
   if (!writeAll(fd, bytes.data(), bytes.size())) step = "write";
@@ -61,6 +64,7 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
   }
   if (step) {
     ::unlink(temp.c_str());
+    if (errorCode) *errorCode = err;
     return fail(error, path, step, err);
   }
   std::filesystem::path folder = path.parent_path();

@@ -12,9 +12,10 @@ namespace eng {
 
 // Writes into a temporary file beside the target, flushes it to disk and renames it over the
 // target, so a crash or a full disk mid-write leaves the old file whole. On failure the
-// temporary is removed, the old file is untouched and `error` (if given) says what went wrong.
+// temporary is removed, the old file is untouched and `error` (if given) says what went wrong,
+// `errorCode` (if given) with its errno (ENOSPC for a full disk).
 bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, int* errorCode = nullptr);
 bool writeTextFileAtomic(const std::filesystem::path& path, std::string_view text,
                          std::string* error = nullptr);
 

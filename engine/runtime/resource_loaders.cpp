@@ -15,10 +15,10 @@ std::string baseName(std::string_view path) {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> loadAudioClip(std::string_view path) {
+std::shared_ptr<AudioClip> loadAudioClip(std::string_view path, AudioLoadType type) {
   auto bytes = Resources::loadBytes(path);
   if (!bytes) return nullptr;
-  return AudioClip::decode(*bytes, baseName(path));
+  return AudioClip::decode(*bytes, baseName(path), type);
 }
 
 std::vector<std::shared_ptr<AudioClip>> loadAllAudioClips(std::string_view folder) {

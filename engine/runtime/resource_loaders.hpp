@@ -10,7 +10,7 @@
 
 namespace eng::resources {
 
-std::shared_ptr<AudioClip> loadAudioClip(std::string_view path);
+std::shared_ptr<AudioClip> loadAudioClip(std::string_view path, AudioLoadType type = AudioLoadType::DecompressOnLoad);
 // Every clip directly in the folder, named by file name without extension, in name order.
 std::vector<std::shared_ptr<AudioClip>> loadAllAudioClips(std::string_view folder);
 std::shared_ptr<Sprite> loadSprite(std::string_view path, float pixelsPerUnit = 100);

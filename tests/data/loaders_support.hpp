@@ -1,5 +1,8 @@
 #pragma once
-// Shared by the loader tests: waiting on the worker threads in wall time, and small media files.
+// Shared by the loader tests: waiting on the worker threads in wall time, small media files, and
+// a fixture with a headless engine, a local HTTP server and the log.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +14,10 @@
 
 #include "engine/platform/dispatch.hpp"
 #include "engine/render/image.hpp"
+#include "data/storage/file_loaders.hpp"
+#include "data/storage/www_helper.hpp"
+#include "engine/platform/resources.hpp"
+#include "tests/support/harness.hpp"
 #include "tests/support/http_server.hpp"
 
 namespace loadertest {
@@ -107,5 +114,66 @@ inline std::vector<std::string> filesIn(const std::filesystem::path& dir) {
   for (auto& e : std::filesystem::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
   return out;
 }
+
+struct Host : eng::Component {};
+
+// Every report a loader made.
+template <class T>
+struct Calls {
+  int count = 0;
+  int status = 0;
+  std::shared_ptr<T> value;
+  loaders::Result<T> callback() {
+    return [this](int s, std::shared_ptr<T> v) {
+      ++count;
+      status = s;
+      value = std::move(v);
+    };
+  }
+};
+
+inline int code(FileExtendLoaders::Status s) { return static_cast<int>(s); }
+inline int code(WWWHelper::Status s) { return static_cast<int>(s); }
+
+class Loaders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Resources::setRoot(resources.path);
+    host = &h.scene().create("loader").addComponent<Host>();
+  }
+  void TearDown() override {
+    eng::Resources::setRoot({});
+    FileExtendLoaders::ResetStatics();
+    WWWHelper::ResetStatics();
+    eng::http::overrideReachability(std::nullopt);
+  }
+
+  // Runs frames until the condition holds, then a few more, so that a second report would show.
+  bool runUntil(const std::function<bool()>& done, double seconds = 5) {
+    bool ok = waitUntil([&] { h.frames(1); }, done, seconds);
+    h.frames(5);
+    return ok;
+  }
+  template <class T>
+  bool runOnce(eng::Task task, Calls<T>& calls, double seconds = 5) {
+    host->startTask(std::move(task));
+    bool ok = runUntil([&] { return calls.count > 0; }, seconds);
+    EXPECT_EQ(calls.count, 1) << "a loader reports exactly once";
+    return ok;
+  }
+  // Index of the first line holding the fragment at that level, or -1.
+  int lineOf(std::string_view fragment, eng::LogLevel level) {
+    auto lines = log.lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].level == level && lines[i].text.find(fragment) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
+
+  test::Harness h;
+  test::HttpServer server;
+  test::TempDir resources{"resources"};
+  eng::LogCapture log;
+  Host* host = nullptr;
+};
 
 }  // namespace loadertest

@@ -19,72 +19,11 @@ using WStatus = WWWHelper::Status;
 
 namespace {
 
-struct Host : eng::Component {};
-
 struct Record {
   std::string name;
   int level = 0;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Record, name, level)
-
-// Every report a loader made.
-template <class T>
-struct Calls {
-  int count = 0;
-  int status = 0;
-  std::shared_ptr<T> value;
-  loaders::Result<T> callback() {
-    return [this](int s, std::shared_ptr<T> v) {
-      ++count;
-      status = s;
-      value = std::move(v);
-    };
-  }
-};
-
-int code(FileStatus s) { return static_cast<int>(s); }
-int code(WStatus s) { return static_cast<int>(s); }
-
-class Loaders : public ::testing::Test {
- protected:
-  void SetUp() override {
-    eng::Resources::setRoot(resources.path);
-    host = &h.scene().create("loader").addComponent<Host>();
-  }
-  void TearDown() override {
-    eng::Resources::setRoot({});
-    FileExtendLoaders::ResetStatics();
-    WWWHelper::ResetStatics();
-    eng::http::overrideReachability(std::nullopt);
-  }
-
-  // Runs frames until the condition holds, then a few more, so that a second report would show.
-  bool runUntil(const std::function<bool()>& done, double seconds = 5) {
-    bool ok = waitUntil([&] { h.frames(1); }, done, seconds);
-    h.frames(5);
-    return ok;
-  }
-  template <class T>
-  bool runOnce(eng::Task task, Calls<T>& calls, double seconds = 5) {
-    host->startTask(std::move(task));
-    bool ok = runUntil([&] { return calls.count > 0; }, seconds);
-    EXPECT_EQ(calls.count, 1) << "a loader reports exactly once";
-    return ok;
-  }
-  // Index of the first line holding the fragment at that level, or -1.
-  int lineOf(std::string_view fragment, eng::LogLevel level) {
-    auto lines = log.lines();
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].level == level && lines[i].text.find(fragment) != std::string::npos) return static_cast<int>(i);
-    return -1;
-  }
-
-  test::Harness h;
-  test::HttpServer server;
-  test::TempDir resources{"resources"};
-  eng::LogCapture log;
-  Host* host = nullptr;
-};
 
 }  // namespace
 

@@ -29,6 +29,7 @@ const Slot kSlots[] = {
     {"DataHooks::BundleVersion", [] { return DataHooks::BundleVersion.filled(); }, true},
     {"DataHooks::SaveCloud", [] { return DataHooks::SaveCloud.filled(); }, true},
     {"DataHooks::LoadCloud", [] { return DataHooks::LoadCloud.filled(); }, true},
+    {"DataHooks::ShowMessage", [] { return DataHooks::ShowMessage.filled(); }, true},
     {"UIHooks::PlaySound", [] { return UIHooks::PlaySound.filled(); }, true},
     {"UIHooks::LogScreen", [] { return UIHooks::LogScreen.filled(); }, true},
     {"UIHooks::AndroidShare", [] { return UIHooks::AndroidShare.filled(); }, false},

@@ -1,0 +1,147 @@
+// The MIDI developer command: shows what the chart tool's MIDI library reads from a file.
+//   sliceblend-midi dump FILE        the file as one JSON document
+//   sliceblend-midi print FILE       every track's messages, one a line
+//   sliceblend-midi stats FILE       one line of counts, the song's length and the reading time
+//   sliceblend-midi rewrite IN OUT   reads IN and writes it again as OUT
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "charts/midi/midi_file_reader.hpp"
+#include "charts/midi/midi_file_writer.hpp"
+#include "engine/platform/files.hpp"
+
+namespace {
+
+using namespace MidiCS;
+using json = nlohmann::json;
+
+int usage(FILE* to) {
+  std::fputs(
+      "Usage: sliceblend-midi VERB ARGS\n"
+      "  dump FILE        the file as JSON: tracks, tempo map, the timed notes\n"
+      "  print FILE       each track's messages, one a line\n"
+      "  stats FILE       tracks, messages, notes, tempo changes, seconds, reading time\n"
+      "  rewrite IN OUT   read IN with the library and write it again as OUT\n",
+      to);
+  return to == stdout ? 0 : 2;
+}
+
+// Reads and parses a file, or says why not on standard error.
+std::optional<MidiFile> load(const std::string& path) {
+  std::string error;
+  auto bytes = eng::readFile(path, &error);
+  if (!bytes) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return std::nullopt;
+  }
+  try {
+    return MidiFileReader::FromBytes(*bytes);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return std::nullopt;
+  }
+}
+
+int dump(const MidiFile& f) {
+  json tracks = json::array();
+  for (const auto& t : f.Tracks())
+    tracks.push_back({{"name", t.Name}, {"totalTicks", t.TotalTicks}, {"messages", t.Messages.size()}});
+  json map = json::array();
+  for (const auto& e : f.TempoTimeSigMap())
+    map.push_back({{"tick", e.Tick}, {"time", e.Time}, {"bpm", e.BPM}, {"numerator", e.Numerator},
+                   {"denominator", e.Denominator}, {"newTempo", e.NewTempo}, {"newTimeSig", e.NewTimeSig}});
+  json notes = json::array();
+  int64_t tick = 0;
+  for (const auto& m : f.NoteTrack().Messages) {
+    tick += DeltaTime(m);
+    if (auto* on = std::get_if<Events::NoteOnEvent>(&m); on && on->Velocity > 0)
+      notes.push_back({{"tick", tick}, {"time", static_cast<double>(on->atTime)}, {"duration", on->Duration},
+                       {"key", on->Key}, {"velocity", on->Velocity}, {"channel", on->Channel}});
+  }
+  json doc = {{"format", static_cast<int>(f.Format())},
+              {"ticksPerQN", f.TicksPerQN()},
+              {"duration", f.Duration()},
+              {"bpm", f.NoteTrack().Bpm},
+              {"tracks", tracks},
+              {"tempoMap", map},
+              {"noteTrack", f.NoteTrackIndex()},
+              {"notes", notes}};
+  std::cout << doc.dump(2) << "\n";
+  return 0;
+}
+
+int print(const MidiFile& f) {
+  for (size_t i = 0; i < f.Tracks().size(); ++i) {
+    const auto& t = f.Tracks()[i];
+    std::printf("Track %zu \"%s\": %zu messages, %lld ticks\n", i, t.Name.c_str(), t.Messages.size(),
+                static_cast<long long>(t.TotalTicks));
+    for (const auto& m : t.Messages) std::printf("%s\n", PrettyString(m).c_str());
+  }
+  return 0;
+}
+
+int stats(const std::string& path) {
+  std::string error;
+  auto bytes = eng::readFile(path, &error);
+  if (!bytes) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  auto start = std::chrono::steady_clock::now();
+  std::optional<MidiFile> f;
+  try {
+    f.emplace(MidiFileReader::FromBytes(*bytes));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  size_t messages = 0, notes = 0, tempos = 0;
+  for (const auto& t : f->Tracks()) {
+    messages += t.Messages.size();
+    for (const auto& m : t.Messages) {
+      if (auto* on = std::get_if<Events::NoteOnEvent>(&m); on && on->Velocity > 0) ++notes;
+      if (std::holds_alternative<Events::TempoEvent>(m)) ++tempos;
+    }
+  }
+  std::printf("%zu tracks, %zu messages, %zu notes, %zu tempo changes, %.3f s, read in %.2f ms\n", f->Tracks().size(),
+              messages, notes, tempos, f->Duration(), ms);
+  return 0;
+}
+
+int rewrite(const std::string& in, const std::string& out) {
+  auto f = load(in);
+  if (!f) return 1;
+  MemoryOutputStream buffer;
+  try {
+    MidiFileWriter::WriteSMF(*f, buffer);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  std::string error;
+  if (!eng::writeFileAtomic(out, buffer.Bytes(), &error)) {
+    std::fprintf(stderr, "%s: %s\n", out.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage(stderr);
+  std::string verb = argv[1];
+  if (verb == "--help" || verb == "-h" || verb == "help") return usage(stdout);
+  if (verb == "rewrite") return argc == 4 ? rewrite(argv[2], argv[3]) : usage(stderr);
+  if (argc != 3) return usage(stderr);
+  if (verb == "stats") return stats(argv[2]);
+  if (verb != "dump" && verb != "print") return usage(stderr);
+  auto f = load(argv[2]);
+  if (!f) return 1;
+  return verb == "dump" ? dump(*f) : print(*f);
+}
