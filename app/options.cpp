@@ -29,6 +29,8 @@ std::string usage() {
          "  --autoplay-miss P   self-play that also misses on purpose with chance P per throw\n"
          "  --remote-config URL remote values as one JSON object (file://, http:// or https://);\n"
          "                      the default is the packaged assets/data/remote_config.json\n"
+         "  --referrer TEXT     play an install from a campaign: the store's referrer, URL-escaped\n"
+         "                      pairs such as utm_source%3Dgoogle%26utm_medium%3Dcpc\n"
          "  --help              this text\n";
 }
 
@@ -99,6 +101,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (key == "--remote-config") {
       if (!need(v) || v.empty()) return fail("--remote-config needs an address (file://, http:// or https://)");
       o.remoteConfigUrl = v;
+    } else if (key == "--referrer") {
+      if (!need(v) || v.empty()) return fail("--referrer needs the store's referrer text");
+      o.referrer = v;
     } else if (key == "--size") {
       size_t x = std::string::npos;
       long long w = 0, hgt = 0;

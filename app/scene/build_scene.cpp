@@ -222,6 +222,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   s.create("AnalyticsManager").addComponent<AnalyticsManager>();
   s.create("AppsflyerHelper").addComponent<AppsflyerHelper>();
   s.create("Referrer").addComponent<ReferrerHelper>();
+  if (!options.referrer.empty()) ReferrerHelper::SetClient(std::make_shared<LocalReferrerClient>(options.referrer));
   s.create("FacebookHelper").addComponent<FacebookHelper>();
 
   // Interface root and canvas.

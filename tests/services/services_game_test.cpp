@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "app/options.hpp"
 #include "data/data_manager.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "tests/services/services_support.hpp"
@@ -46,4 +47,17 @@ TEST(ServicesInTheGame, StartUpFetchesRemoteValuesAndEveryEventReachesBothDestin
   EXPECT_EQ(svc::events(analytics_journal::kAttribution, "open_organic").size(), 1u);
   eng::http::overrideReachability(std::nullopt);
   app::resetStatics();
+}
+
+TEST(ServicesInTheGame, TheRunnerTakesTheRemoteDocumentAndAReferrer) {
+  std::string error;
+  auto o = app::parseOptions({"--remote-config", "http://127.0.0.1:9/r.json", "--referrer=utm_source%3Dx"}, &error);
+  ASSERT_TRUE(o.has_value()) << error;
+  EXPECT_EQ(o->remoteConfigUrl, "http://127.0.0.1:9/r.json");
+  EXPECT_EQ(o->referrer, "utm_source%3Dx");
+  for (const char* bad : {"--remote-config", "--referrer"}) {
+    EXPECT_FALSE(app::parseOptions({bad}, &error).has_value()) << bad;
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+  }
+  EXPECT_NE(app::usage().find("--remote-config URL"), std::string::npos);
 }
