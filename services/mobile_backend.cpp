@@ -1,6 +1,7 @@
 #include "services/mobile_backend.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -45,6 +46,9 @@ State& state() {
   static State s;
   return s;
 }
+
+// Bumped by reset: a verdict still on its way from an earlier run (a test's scene) is dropped.
+std::atomic<int> generation{0};
 
 std::filesystem::path storePath() { return eng::Paths::dataFolder() / kStoreFile; }
 
@@ -108,7 +112,10 @@ void writeStore(Clock::time_point fetchTime, const Values& values) {
 
 eng::Task checkTask(DependencyScript script, std::function<void(DependencyStatus)> done) {
   if (script.delay > 0) co_await eng::waitRealtime(script.delay);
-  loaders::runInBackground([done = std::move(done), verdict = script.verdict] { done(verdict); });
+  int run = generation.load();
+  loaders::runInBackground([done = std::move(done), verdict = script.verdict, run] {
+    if (run == generation.load()) done(verdict);
+  });
 }
 
 eng::Task fetchTask(int cacheExpirationHours, std::function<void(SdkTask)> done) {
@@ -272,6 +279,9 @@ void deliver(FirebaseMessage message) {
   });
 }
 
-void reset() { state() = State{}; }
+void reset() {
+  state() = State{};
+  ++generation;
+}
 
 }  // namespace mobile_backend
