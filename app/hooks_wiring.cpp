@@ -18,6 +18,7 @@
 #include "services/referrer_helper.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
+#include "ui/ui_toast.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace app {
@@ -32,9 +33,17 @@ void wireHooks() {
   });
   DataHooks::LoadCloud.fill([](DataHooks::CloudRead done) { GPGSManager::LoadCloud(std::move(done)); });
   DataHooks::ShowMessage.fill([](const std::string& title, const std::string& message, const std::string& confirm,
-                                 std::function<void()> onConfirm, const std::string& cancel,
-                                 std::function<void()> onCancel, bool canHide) {
+                                 DataHooks::Action onConfirm, const std::string& cancel, DataHooks::Action onCancel,
+                                 bool canHide) {
     PopupMes::Show(title, message, confirm, std::move(onConfirm), cancel, std::move(onCancel), canHide);
+  });
+  DataHooks::ShowLoadingToast.fill([](const std::string& message, float seconds) { UIToast::ShowLoading(message, seconds); });
+  DataHooks::Share.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                           const std::string& filePath, const std::string& fileType, const std::string& link) {
+    UIManager::Share(title, subject, message, filePath, fileType, link);
+  });
+  DataHooks::LogDownload.fill([](const std::string& action, const std::string& url, const std::string& error) {
+    AnalyticsManager::LogDownload(action, url, error);
   });
 
   WWWHelper::LogDownload = [](const std::string& action, const std::string& url, const std::string& error) {
@@ -100,6 +109,9 @@ void resetHooks() {
   DataHooks::LoadCloud.clear();
   WWWHelper::LogDownload = nullptr;
   DataHooks::ShowMessage.clear();
+  DataHooks::ShowLoadingToast.clear();
+  DataHooks::Share.clear();
+  DataHooks::LogDownload.clear();
 
   UIHooks::PlaySound.clear();
   UIHooks::LogScreen.clear();

@@ -2,7 +2,7 @@
 
 void SkinDatas::UpdateIdtoGameId() {
   for (auto& skin : *list)
-    if (skin->fruitScript && applyIdToTemplate) applyIdToTemplate(*skin);
+    if (skin->fruitScript) skin->fruitScript->fruitId = skin->id;
 }
 
 void WeaponDatas::UpdateSpecialCost() {

@@ -303,9 +303,8 @@ class StageDatas : public ItemDatas<StageData> {
 
 class SkinDatas : public ItemDatas<SkinData> {
  public:
-  // Fruits report the id of the skin that made them; the fruit templates read it from here.
+  // Writes each skin's id into its fruit template, so the fruits it makes report the skin's id.
   void UpdateIdtoGameId();
-  static inline std::function<void(SkinData&)> applyIdToTemplate;
 };
 
 class WeaponDatas : public ItemDatas<WeaponData> {

@@ -436,12 +436,21 @@ struct WeaponData : ItemData {
   int32_t rewardValue = 1;
 };
 
+// A fruit template: makes the fruit object a skin shows. Every fruit made from it reports the
+// template's `fruitId`; skins that name the same template share it.
+struct FruitTemplate {
+  using Make = std::function<eng::GameObject&(eng::Scene&, eng::Transform*, const Text& fruitId)>;
+  Text fruitId;
+  Make make;
+
+  eng::GameObject& Instantiate(eng::Scene& scene, eng::Transform* parent) const { return make(scene, parent, fruitId); }
+};
+
 struct SkinData : ItemData {
   std::shared_ptr<eng::Sprite> mainSprite;
   std::string mainSpriteName;
   std::string fruitScriptName;  // which fruit template the catalogue names
-  // Makes the fruit object this skin shows; set when the scene is assembled.
-  std::function<eng::GameObject&(eng::Scene&, eng::Transform*)> fruitScript;
+  std::shared_ptr<FruitTemplate> fruitScript;  // set when the scene is assembled
 };
 
 struct CocktailData : ItemData {

@@ -1,6 +1,7 @@
 #include "ui/ui_toast.hpp"
 
 #include <array>
+#include <initializer_list>
 
 #include "data/util/transform_extend.hpp"
 #include "engine/core/log.hpp"
@@ -55,9 +56,13 @@ Tween localZTo(Transform* t, float to, float duration) {
       .setTarget(t);
 }
 
-// Kills and completes until nothing is left: completing a step may start the next one.
-void finishAll(const void* target) {
-  for (int i = 0; i < 8 && tween::killTarget(target, true) > 0; ++i) {
+// Kills and completes until nothing is left on any of the targets: completing a step may start
+// the next one, on the same target or on another of the chain's.
+void finishAll(std::initializer_list<const void*> targets) {
+  for (int i = 0; i < 8; ++i) {
+    int finished = 0;
+    for (const void* t : targets) finished += tween::killTarget(t, true);
+    if (finished == 0) return;
   }
 }
 
@@ -198,7 +203,7 @@ void UIToast::crossFade(const std::string& mes) {
     reveal(!mes.empty());
     return;
   }
-  finishAll(contents.get());
+  finishAll({contents.get()});
   Ref<UIToast> self(this);
   CanvasGroup* group = contents.get();
   groupAlphaTo(group, 0, kFadeTime).onComplete([self, group, mes] {
@@ -300,8 +305,7 @@ void UIPerfectToast::Show(std::string_view mes, float timeAutoHide, bool waitAni
   textMes->color = color == Color::clear() ? textColor : color;
   bool restart = isAnimation;
   // The whole old chain ends here, so none of its delayed steps can cut into this show.
-  finishAll(textMes.get());
-  finishAll(textMesRectTransform.get());
+  finishAll({textMes.get(), textMesRectTransform.get()});
   textMes->color.a = 0;
   if (type == UIAnimType::Scale)
     scaleAnimation(restart ? scaleRe : scaleMax);

@@ -366,11 +366,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   });
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
-  DebugMode::ShowLoadingToast = [](const std::string& m, float t) { UIToast::ShowLoading(m, t); };
-  DebugMode::Share = [](const std::string& title, const std::string& subject, const std::string& msg,
-                        const std::string& path, const std::string& type, const std::string& link) {
-    UIManager::Share(title, subject, msg, path, type, link);
-  };
 }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include "app/scene/playfield_scene.hpp"
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "audio/music_manager.hpp"
 #include "audio/sound_manager.hpp"
@@ -115,9 +117,12 @@ std::shared_ptr<Sprite> cocktailPicture(const art::GameArt& art, const std::stri
 }
 
 // One fruit: the trigger on the root, the swinging holder with the whole fruit, and the two halves
-// that show when it is cut.
-Prefab fruitPrefab(const art::GameArt& art, const std::string& id) {
-  return [&art, id](Scene& s, Transform* parent) -> GameObject& {
+// that show when it is cut. The template's name picks the art; the fruit reports the template's id,
+// which starts as the name.
+std::shared_ptr<FruitTemplate> fruitTemplate(const art::GameArt& art, const std::string& id) {
+  auto t = std::make_shared<FruitTemplate>();
+  t->fruitId = id;
+  t->make = [&art, id](Scene& s, Transform* parent, const ::Text& fruitId) -> GameObject& {
     auto& root = s.create("Fruit " + id, parent);
     root.tag = "Fruit";
     auto& col = root.addComponent<Collider2D>();
@@ -147,7 +152,7 @@ Prefab fruitPrefab(const art::GameArt& art, const std::string& id) {
     float rest = Random::range(0, 2) == 0 ? -18.f : 18.f;
     holder.transform().localEulerAngles = {0, 0, rest};
     root.addComponentWith<FruitScript>([&](FruitScript& f) {
-      f.id = id;
+      f.id = fruitId;
       f.curve = AnimationCurve::smooth({{0, 0}, {0.5f, 0.06f}, {1, 0.12f}});
       f.fruitSliceTransform = &holder.transform();
       f.fruitSliceRotateOriginal = rest;
@@ -161,6 +166,7 @@ Prefab fruitPrefab(const art::GameArt& art, const std::string& id) {
     });
     return root;
   };
+  return t;
 }
 
 Prefab weaponPrefab(const art::GameArt& art) {
@@ -293,11 +299,16 @@ Playfield buildPlayfield(Engine& engine, const art::GameArt& art) {
   auto config = catalog_assets::LoadConfig(catalog_assets::DataFile("game_config"));
   if (weapons)
     for (auto& w : *weapons->list) w->mainSprite = art.sprite(w->mainSpriteName);
-  if (skins)
+  if (skins) {
+    std::map<std::string, std::shared_ptr<FruitTemplate>> templates;  // one per name, as skins share them
     for (auto& k : *skins->list) {
       k->mainSprite = art.sprite(k->mainSpriteName);
-      if (art::GameArt::fruit(k->fruitScriptName)) k->fruitScript = fruitPrefab(art, k->fruitScriptName);
+      if (!art::GameArt::fruit(k->fruitScriptName)) continue;
+      auto& t = templates[k->fruitScriptName];
+      if (!t) t = fruitTemplate(art, k->fruitScriptName);
+      k->fruitScript = t;
     }
+  }
   if (cocktails)
     for (auto& c : *cocktails->list) {
       // The picture shows the juice of the recipe's first fruit.

@@ -110,10 +110,10 @@ void WWWHelper::cacheWriteFailed(const std::string& fileName, const std::string&
   std::string message = w.message.empty() ? "write failed" : w.message;
   eng::log::error(TAG + (overriding ? "DoGetContentOverride: " : "DoGetContentCreate: ") + fileName + " " + message);
   if (!overriding) {
-    logDownload("DoGetContentCreate", HideUrl(url), message);
+    DataHooks::LogDownload("DoGetContentCreate", HideUrl(url), message);
     return;
   }
-  logDownload("DoLoadFile", HideUrl(url), message);
+  DataHooks::LogDownload("DoLoadFile", HideUrl(url), message);
   if (w.code == 39 || w.code == 112) {
     DataHooks::ShowMessage("Device out of space",
                            "You do not have enough device space to save game content! Please remove some files "
@@ -124,7 +124,7 @@ void WWWHelper::cacheWriteFailed(const std::string& fileName, const std::string&
                            "Please take screenshot of this message then send it to our support team!\nThanks!", "Ok",
                            nullptr, "", nullptr, true);
   }
-  logDownload("DoLoadFile", HideUrl(url), std::to_string(w.code));
+  DataHooks::LogDownload("DoLoadFile", HideUrl(url), std::to_string(w.code));
 }
 
 int WWWHelper::downloadFailure(const eng::http::Response& r) {

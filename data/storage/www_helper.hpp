@@ -20,6 +20,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "data/hooks.hpp"
 #include "data/storage/file_loaders.hpp"
 #include "data/util/type_name.hpp"
 #include "engine/core/object.hpp"
@@ -51,9 +52,6 @@ class WWWHelper : public eng::Component {
   static inline const std::string TAG = "[WWWHelper] ";
   static inline eng::Event<Status, float> OnProcessChanged;
   static inline bool isConnected = false;
-  // Failed downloads and reads go to analytics through this (action, short address, error); the
-  // analytics hub fills it.
-  static inline std::function<void(const std::string&, const std::string&, const std::string&)> LogDownload;
   // Seconds of silence after which a request without a time-out of its own gives up.
   static inline float RequestIdleTimeOut = 30;
   // Tests make the next cache writes fail with this errno (0: write for real).
@@ -65,7 +63,6 @@ class WWWHelper : public eng::Component {
   static void ResetStatics() {
     instance_ = nullptr;
     isConnected = false;
-    LogDownload = nullptr;
     RequestIdleTimeOut = 30;
     SimulateWriteError = 0;
     OnProcessChanged.clear();
@@ -155,9 +152,6 @@ class WWWHelper : public eng::Component {
     r.idleTimeout = idleTimeOut;
     return r;
   }
-  static void logDownload(const std::string& action, const std::string& url, const std::string& error) {
-    if (LogDownload) LogDownload(action, url, error);
-  }
   static bool fileExists(const std::string& path);
   static void deleteFile(const std::string& path);
   static bool contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
@@ -201,7 +195,7 @@ eng::Task WWWHelper::DoLoadFile(loaders::Result<T> result, std::string path, boo
   eng::log::info(TAG + "DoLoadFile " + path + "\n" + (exists ? "True" : "False"));
   if (!exists) {
     eng::log::error(TAG + "DoLoadFile NotFound " + path);
-    logDownload("DoLoadFile", HideUrl(path), "fileNotFound");
+    DataHooks::LogDownload("DoLoadFile", HideUrl(path), "fileNotFound");
     loaders::report(result, code(Status::FileNotFound));
     co_return;
   }
@@ -232,7 +226,7 @@ eng::Task WWWHelper::DoLoadFile(loaders::Result<T> result, std::string path, boo
   const eng::http::Response& r = read.response();
   if (!r.ok()) {
     eng::log::error(TAG + "DoLoadFile " + path + " " + r.errorText);
-    logDownload("DoLoadFile", HideUrl(path), r.errorText);
+    DataHooks::LogDownload("DoLoadFile", HideUrl(path), r.errorText);
     loaders::report(result, code(Status::UnknowError));
     co_return;
   }
@@ -267,7 +261,7 @@ eng::Task WWWHelper::DoLoadFile(loaders::Result<T> result, std::string path, boo
   }
   if (deleteIfError) {
     eng::log::error(deleteLine);
-    if (!analyticsError.empty()) logDownload("DoLoadFile", HideUrl(path), analyticsError);
+    if (!analyticsError.empty()) DataHooks::LogDownload("DoLoadFile", HideUrl(path), analyticsError);
     deleteFile(path);
   }
   loaders::report(result, code(Status::UnknowError));
@@ -313,7 +307,7 @@ eng::Task WWWHelper::DoDownloadJson(loaders::Result<T> result, std::string url) 
   const eng::http::Response& r = transfer.response();
   if (!r.ok()) {
     eng::log::error(TAG + "DoDownloadJson: " + r.errorText);
-    logDownload("DoDownloadJson", HideUrl(url), r.errorText);
+    DataHooks::LogDownload("DoDownloadJson", HideUrl(url), r.errorText);
     loaders::report(result, code(Status::FileNotFound));
     co_return;
   }
@@ -322,7 +316,7 @@ eng::Task WWWHelper::DoDownloadJson(loaders::Result<T> result, std::string url) 
     record = loaders::decodeJson<T>(r.text());
   } catch (const std::exception& e) {
     eng::log::error(TAG + "DoDownloadJson: " + e.what());
-    logDownload("DoDownloadJson", HideUrl(url), e.what());
+    DataHooks::LogDownload("DoDownloadJson", HideUrl(url), e.what());
     loaders::report(result, code(Status::PasserError));
     co_return;
   }
@@ -393,7 +387,7 @@ eng::Task WWWHelper::DoGetContent(loaders::Result<T> result, std::string url, st
       const eng::http::Response& r = transfer.response();
       if (!r.ok()) {
         eng::log::error(TAG + "DoGetContent " + r.errorText);
-        logDownload("DoLoadFile", HideUrl(url), r.errorText);
+        DataHooks::LogDownload("DoLoadFile", HideUrl(url), r.errorText);
         loaders::report(result, downloadFailure(r));
         co_return;
       }

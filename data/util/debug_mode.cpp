@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "data/hooks.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/prefs.hpp"
@@ -72,10 +73,10 @@ std::string DebugMode::logData() const {
 void DebugMode::SetLog(bool clear) {
   if (clear) {
     events_.clear();
-    if (Text* t = textLog.get()) t->text.clear();
+    if (eng::Text* t = textLog.get()) t->text.clear();
     return;
   }
-  if (Text* t = textLog.get()) t->text = logData();
+  if (eng::Text* t = textLog.get()) t->text = logData();
 }
 
 void DebugMode::ShowLogPanel(bool isOn) {
@@ -134,12 +135,12 @@ void DebugMode::awake() {
 void DebugMode::ShowDebugMode() {
   ++showDebugModeCount;
   if (showDebugModeCount <= kTapsToShowDebug) return;
-  if (ShowLoadingToast) ShowLoadingToast("Debug mode is show!", 3);
+  DataHooks::ShowLoadingToast("Debug mode is show!", 3);
   SetDebugMode(true);
 }
 
 void DebugMode::SendDebugMode() {
-  if (Share) Share("LogData", "LogData", logData(), "", "image/png", "");
+  DataHooks::Share("LogData", "LogData", logData(), "", "image/png", "");
 }
 
 void DebugMode::onDestroy() {

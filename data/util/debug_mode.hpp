@@ -52,11 +52,6 @@ class DebugMode : public eng::Component {
   static constexpr int kTapsToShowDebug = 5;
   void ShowDebugMode();
   void SendDebugMode();
-  // The toast and the share sheet belong to the interface; it fills these.
-  static inline std::function<void(const std::string& message, float seconds)> ShowLoadingToast;
-  static inline std::function<void(const std::string& title, const std::string& subject, const std::string& message,
-                                   const std::string& filePath, const std::string& fileType, const std::string& link)>
-      Share;
 
   void ShowLogPanel(bool isOn);
   void SetLog(bool clear);

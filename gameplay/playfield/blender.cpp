@@ -172,7 +172,7 @@ void CocktailManager::Test() {
     for (size_t i = 0; i < 2 && i < skins->list->size(); ++i) {
       auto& skin = (*skins->list)[i];
       if (!skin->fruitScript) continue;
-      GameObject& go = skin->fruitScript(me->scene(), &me->transform());
+      GameObject& go = skin->fruitScript->Instantiate(me->scene(), &me->transform());
       if (auto* f = go.getComponent<FruitScript>()) fruits.push_back(f);
     }
     me->Create(fruits);

@@ -142,7 +142,7 @@ void FruitManager::awake() {
 }
 
 void FruitManager::DataManager_OnLoaded() {
-  // Fruits carry the id of the skin that made them (SkinDatas::UpdateIdtoGameId's rule).
+  // Fruits carry the id of the skin that made them.
   if (auto* skins = DataManager::SkinDatas()) skins->UpdateIdtoGameId();
 }
 
@@ -238,7 +238,7 @@ Task FruitManager::DOInit(std::function<void()> onDone) {
         if (n < step.fruits.size()) {
           std::shared_ptr<SkinData> skin = step.fruits[n];
           if (skin && skin->fruitScript) {
-            GameObject& go = skin->fruitScript(scene(), parent);
+            GameObject& go = skin->fruitScript->Instantiate(scene(), parent);
             if (FruitScript* fruit = go.getComponent<FruitScript>()) {
               go.transform().localScale = {0, 0, 0};
               fruit->timeMove = static_cast<float>(n + 1) * 0.02f + 0.3f;

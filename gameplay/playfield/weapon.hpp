@@ -62,6 +62,7 @@ class WeaponManager : public eng::Component {
   void SetCurrentWeaponPos(int posScreen) { SetCurrentWeaponPos(static_cast<PosScreen>(posScreen), 0.25f); }
   void Spawn(PosScreen posScreen);
   int pooledCount() const { return pool_ ? pool_->totalCount() : 0; }
+  int idleCount() const { return pool_ ? pool_->idleCount() : 0; }
 
   void DataManager_OnLoaded();
   void WeaponDatas_OnChanged(std::shared_ptr<WeaponData> current);

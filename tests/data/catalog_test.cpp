@@ -341,3 +341,38 @@ TEST(CatalogueAssets, SaveAndLoadAgainKeepsEveryField) {
     EXPECT_EQ(a.colorParticle, b.colorParticle);
   }
 }
+
+TEST(CatalogueTools, SkinIdsGoIntoTheirFruitTemplates) {
+  test::Harness h;
+  std::vector<std::string> made;  // the fruit id each made fruit was given
+  auto fruitTemplate = [&](const char* name) {
+    auto t = std::make_shared<FruitTemplate>();
+    t->fruitId = name;
+    t->make = [&made, name](eng::Scene& s, eng::Transform* parent, const Text& fruitId) -> eng::GameObject& {
+      made.push_back(TextOr(fruitId, "none"));
+      return s.create(std::string("Fruit ") + name, parent);
+    };
+    return t;
+  };
+  SkinDatas skins;
+  auto green = item<SkinData>("green_apple", true);
+  green->fruitScript = fruitTemplate("apple");
+  auto lemon = item<SkinData>("lemon", true);
+  lemon->fruitScript = fruitTemplate("lemon");
+  auto bare = item<SkinData>("no_template", true);
+  *skins.list = {green, lemon, bare};
+
+  green->fruitScript->Instantiate(h.scene(), nullptr);
+  skins.UpdateIdtoGameId();
+  EXPECT_EQ(green->fruitScript->fruitId, "green_apple") << "the skin's id, not the template's name";
+  EXPECT_EQ(lemon->fruitScript->fruitId, "lemon");
+  EXPECT_FALSE(bare->fruitScript) << "a skin without a template is skipped";
+  green->fruitScript->Instantiate(h.scene(), nullptr);
+  EXPECT_EQ(made, (std::vector<std::string>{"apple", "green_apple"}));
+
+  auto shared = item<SkinData>("red_apple", true);  // names the same template as green
+  shared->fruitScript = green->fruitScript;
+  skins.list->push_back(shared);
+  skins.UpdateIdtoGameId();
+  EXPECT_EQ(green->fruitScript->fruitId, "red_apple") << "one template: the last skin that names it wins";
+}

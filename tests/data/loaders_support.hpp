@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/hooks_wiring.hpp"
 #include "engine/platform/dispatch.hpp"
 #include "engine/render/image.hpp"
 #include "data/storage/file_loaders.hpp"
@@ -138,6 +139,7 @@ inline int code(WWWHelper::Status s) { return static_cast<int>(s); }
 class Loaders : public ::testing::Test {
  protected:
   void SetUp() override {
+    app::resetHooks();
     eng::Resources::setRoot(resources.path);
     host = &h.scene().create("loader").addComponent<Host>();
   }
@@ -145,6 +147,7 @@ class Loaders : public ::testing::Test {
     eng::Resources::setRoot({});
     FileExtendLoaders::ResetStatics();
     WWWHelper::ResetStatics();
+    app::resetHooks();  // the tests' recorders go with them
     eng::http::overrideReachability(std::nullopt);
   }
 

@@ -323,9 +323,9 @@ TEST_F(Loaders, LocalFileReadsReportTheirStatus) {
   writeFile(dir / "a.png", pngBytes(2, 2));
   writeFile(dir / "a.wav", wavBytes(100));
   std::vector<std::string> analytics;
-  WWWHelper::LogDownload = [&](const std::string& a, const std::string& u, const std::string& e) {
+  DataHooks::LogDownload.fill([&](const std::string& a, const std::string& u, const std::string& e) {
     analytics.push_back(a + "|" + u + "|" + e);
-  };
+  });
 
   Calls<Bytes> bytes;
   runOnce(WWWHelper::DoLoadFile<Bytes>(bytes.callback(), (dir / "a.bytes").string(), false, 5), bytes);
@@ -369,7 +369,7 @@ TEST_F(Loaders, UnusableLocalFilesReport407AndAreDeletedOnlyWhenAsked) {
     SCOPED_TRACE(std::string(c.file) + (c.deleteIfError ? " delete" : " keep"));
     log.clear();
     std::vector<std::string> analytics;
-    WWWHelper::LogDownload = [&](const std::string&, const std::string&, const std::string& e) { analytics.push_back(e); };
+    DataHooks::LogDownload.fill([&](const std::string&, const std::string&, const std::string& e) { analytics.push_back(e); });
     auto path = h.dataDir() / c.file;
     writeFile(path, c.content);
     int status = 0, count = 0;

@@ -34,9 +34,9 @@ class Downloader : public Loaders {
   void SetUp() override {
     Loaders::SetUp();
     www = &h.scene().create("www").addComponent<WWWHelper>();
-    WWWHelper::LogDownload = [this](const std::string& a, const std::string& u, const std::string& e) {
+    DataHooks::LogDownload.fill([this](const std::string& a, const std::string& u, const std::string& e) {
       analytics.push_back(a + "|" + u + "|" + e);
-    };
+    });
     DataHooks::ShowMessage.fill([this](const std::string& t, const std::string& m, const std::string& ok,
                                        std::function<void()>, const std::string& cancel, std::function<void()>,
                                        bool back) { dialogs.push_back({t, m, ok, cancel, back}); });

@@ -1,6 +1,7 @@
 // The logging facade and debug switch, dates, enum names and the single-instance base.
 #include <gtest/gtest.h>
 
+#include "data/hooks.hpp"
 #include "data/util/date_time_converter.hpp"
 #include "data/util/debug_mode.hpp"
 #include "data/util/enum_extend.hpp"
@@ -21,7 +22,7 @@ struct DebugScene {
   Toggle* panelToggle = nullptr;
   GameObject* panel = nullptr;
   GameObject* member = nullptr;
-  Text* text = nullptr;
+  eng::Text* text = nullptr;
   int onEvents = 0, offEvents = 0;
 
   explicit DebugScene(int storedSwitch = -1) {
@@ -35,7 +36,7 @@ struct DebugScene {
     panelToggle = &s.create("PanelToggle").addComponent<Toggle>();
     panel = &s.create("LogPanel");
     member = &s.create("DebugOnly");
-    text = &s.create("LogText").addComponent<Text>();
+    text = &s.create("LogText").addComponent<eng::Text>();
     debug = &s.create("DebugMode").addComponentWith<DebugMode>([&](DebugMode& d) {
       d.debugModeToggle = debugToggle;
       d.showLogPanelToggle = panelToggle;
@@ -248,7 +249,7 @@ TEST(SingletonBase, SecondInstanceRemovesItsObject) {
 TEST(DebugControls, HiddenControlTurnsTheSwitchOnPastTheThreshold) {
   DebugScene d(0);
   std::vector<std::string> toasts;
-  DebugMode::ShowLoadingToast = [&](const std::string& m, float) { toasts.push_back(m); };
+  DataHooks::ShowLoadingToast.fill([&](const std::string& m, float) { toasts.push_back(m); });
   for (int i = 0; i < DebugMode::kTapsToShowDebug; ++i) d.debug->ShowDebugMode();
   EXPECT_FALSE(DebugMode::IsDebugMode());
   EXPECT_TRUE(toasts.empty());
@@ -259,13 +260,13 @@ TEST(DebugControls, HiddenControlTurnsTheSwitchOnPastTheThreshold) {
   d.debug->ShowDebugMode();
   EXPECT_TRUE(DebugMode::IsDebugMode()) << "every later tap turns it on again";
   std::string shared = "unset";
-  DebugMode::Share = [&](const std::string& title, const std::string&, const std::string& msg, const std::string&,
-                         const std::string&, const std::string&) { shared = title + ":" + msg; };
+  DataHooks::Share.fill([&](const std::string& title, const std::string&, const std::string& msg, const std::string&,
+                            const std::string&, const std::string&) { shared = title + ":" + msg; });
   d.debug->SetLog(true);
   d.debug->SendDebugMode();
   EXPECT_EQ(shared, "LogData:");
-  DebugMode::ShowLoadingToast = nullptr;
-  DebugMode::Share = nullptr;
+  DataHooks::ShowLoadingToast.clear();
+  DataHooks::Share.clear();
 }
 
 #include "data/util/camera_take_screenshot.hpp"

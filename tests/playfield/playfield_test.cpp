@@ -152,6 +152,24 @@ TEST(PlayfieldMends, SkinIndexStaysInsideTheUnlockedList) {
   EXPECT_TRUE(empty.fruits.empty()) << "no skin: no fruits, no crash";
 }
 
+TEST(PlayfieldMends, FruitsReportTheIdOfTheSkinThatMadeThemNotTheirTemplatesName) {
+  Game g;
+  g.h.frames(2);
+  auto* skins = DataManager::SkinDatas();
+  for (size_t i = 1; i < skins->list->size(); ++i) (*skins->list)[i]->isUnlocked = false;
+  auto& skin = *(*skins->list)[0];
+  ASSERT_EQ(skin.fruitScriptName, "apple");
+  skin.id = "green_apple";
+  DataManager::Load();  // a loaded record writes the skins' ids into their templates
+  g.h.frames(2);
+  GameStateManager::Init();
+  ASSERT_TRUE(g.h.runUntil([&] { return !g.fruits().initializing && !g.fruits().spawnList.empty(); }, 5));
+  for (auto& f : g.fruits().spawnList) {
+    EXPECT_EQ(f->gameObject().name, "Fruit apple") << "the template's art";
+    EXPECT_EQ(TextOr(f->id, ""), "green_apple");
+  }
+}
+
 TEST(PlayfieldMends, LateSliceAfterTheMissChangesNothing) {
   Game g(selfPlay(1.f));
   ASSERT_TRUE(g.runUntilState(GameState::WaitGameOver, 60));

@@ -305,4 +305,34 @@ TEST_F(Perfect, AShowWithoutWaitingRestartsFromTheRestartValues) {
   EXPECT_FLOAT_EQ(text->color.a, 0);
 }
 
+// A restart in the pop-in finishes the old chain whole: finishing the pop-in starts the hold and
+// fade, which must finish too, or the old fade cuts the new text short.
+class PerfectRestart : public Perfect, public ::testing::WithParamInterface<UIAnimType> {};
+
+TEST_P(PerfectRestart, DuringThePopInLeavesNothingOfTheOldShow) {
+  make(GetParam());
+  auto* rt = rectOf(*text);
+  const bool scale = GetParam() == UIAnimType::Scale;
+  const float peak = scale ? 0.95f : 1.f;
+  perfect->Show("GOOD", 1.5f, false, Color::clear());
+  seconds(0.2f);  // in the pop-in, which takes 0.375 s
+  perfect->Show("GREAT", 1.5f, false, Color::clear());
+  seconds(0.4f);
+  EXPECT_NEAR(text->color.a, peak, 1e-3) << "popped in";
+  seconds(1.05f);  // 1.45 s into the new show: its hold lasts until 1.5 s
+  EXPECT_NEAR(text->color.a, peak, 1e-3) << "no fade of the old show";
+  if (scale)
+    EXPECT_EQ(rt->localScale, UIPerfectToast::scaleMin);
+  else
+    EXPECT_NEAR(rt->localPosition.z, 0, 1e-3);
+  EXPECT_TRUE(UIPerfectToast::isAnimation);
+  seconds(0.45f);
+  EXPECT_FALSE(UIPerfectToast::isAnimation) << "left after 1.875 s";
+  EXPECT_FLOAT_EQ(text->color.a, 0);
+  EXPECT_EQ(text->text, "GREAT");
+}
+
+INSTANTIATE_TEST_SUITE_P(Animations, PerfectRestart, ::testing::Values(UIAnimType::Scale, UIAnimType::Zoom),
+                         [](const auto& info) { return info.param == UIAnimType::Scale ? "Scale" : "Zoom"; });
+
 }  // namespace
