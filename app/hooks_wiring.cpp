@@ -11,7 +11,6 @@
 #include "gameplay/quality_manager.hpp"
 #include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
-#include "data/storage/www_helper.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/firebase_helper.hpp"
 #include "services/gpgs_manager.hpp"
@@ -45,10 +44,6 @@ void wireHooks() {
   DataHooks::LogDownload.fill([](const std::string& action, const std::string& url, const std::string& error) {
     AnalyticsManager::LogDownload(action, url, error);
   });
-
-  WWWHelper::LogDownload = [](const std::string& action, const std::string& url, const std::string& error) {
-    AnalyticsManager::LogDownload(action, url, error);
-  };
 
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
   UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
@@ -107,7 +102,6 @@ void resetHooks() {
   DataHooks::BundleVersion.clear();
   DataHooks::SaveCloud.clear();
   DataHooks::LoadCloud.clear();
-  WWWHelper::LogDownload = nullptr;
   DataHooks::ShowMessage.clear();
   DataHooks::ShowLoadingToast.clear();
   DataHooks::Share.clear();
