@@ -2,6 +2,7 @@
 // the status machine, the fetch's outcomes and cache, the typed getters, the token and messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "data/util/debug_mode.hpp"
@@ -142,6 +143,10 @@ TEST(RemoteConfig, MissingDependenciesRaiseTheToastOnTheMainThread) {
   ASSERT_NE(UIToast::instance(), nullptr);
   std::string shown = UIToast::instance()->message->text;
   EXPECT_NE(shown.find("UnavailableMissing"), std::string::npos) << shown;
+  if (const char* shot = std::getenv("SB_SERVICES_SHOT")) {
+    h.runFor(0.6f);
+    h.engine().capture(shot);
+  }
   std::vector<FirebaseStatus> answers;
   FirebaseHelper::FetchAsync([&](FirebaseStatus st) { answers.push_back(st); }, 12);
   EXPECT_EQ(answers, std::vector<FirebaseStatus>{FirebaseStatus::UnAvailable});
