@@ -105,11 +105,15 @@ void GameManager::PlayGame() {
   GameStateManager::Play();
 }
 
+// Pause and resume each end the other's slow motion, or a resume still easing in would run a
+// paused game at full speed (and its completion would undo the pause).
 void GameManager::PauseGame() {
-  DOSlowMotion(0, 0.125f, 0, [] { GameStateManager::Pause(); });
+  tween::kill(kPauseResumeId);
+  DOSlowMotion(0, 0.125f, 0, [] { GameStateManager::Pause(); }).setId(kPauseResumeId);
 }
 
 void GameManager::ResumeGame() {
+  tween::kill(kPauseResumeId);
   Ref<GameManager> me(this);
   DOSlowMotion(1, 0.25f, 0, [me] {
     if (me && me->completionPending_) {
@@ -119,7 +123,7 @@ void GameManager::ResumeGame() {
       return;
     }
     GameStateManager::Play();
-  });
+  }).setId(kPauseResumeId);
 }
 
 void GameManager::NextGame() {

@@ -28,6 +28,7 @@ class GameManager : public GameManagerBase<GameManager> {
   static int CurrentLevel();
   static void SetCurrentLevel(int level);
   static inline const std::string kLevelCompletedId = "FruitManager_OnLevelCompleted";
+  static inline const std::string kPauseResumeId = "GameManager_PauseResume";
 
   void start() override;
 

@@ -69,9 +69,9 @@ class GameManagerBase : public eng::Component {
   }
 
   // Tweens the time scale to endValue over timeAnimation real seconds after timeDelay real seconds.
-  void DOSlowMotion(float endValue, float timeAnimation, float timeDelay, std::function<void()> actionOnDone) {
+  eng::Tween DOSlowMotion(float endValue, float timeAnimation, float timeDelay, std::function<void()> actionOnDone) {
     float startValue = eng::Time::timeScale;
-    eng::tween::virtualTo(startValue, endValue, timeAnimation, [](float v) { eng::Time::timeScale = v; })
+    return eng::tween::virtualTo(startValue, endValue, timeAnimation, [](float v) { eng::Time::timeScale = v; })
         .setDelay(timeDelay)
         .setIgnoreTimeScale()
         .setEase(endValue < startValue ? eng::Ease::InCubic : eng::Ease::OutCubic)

@@ -187,7 +187,8 @@ void GameUIManager::AfterShowCheck() {
   } else {
     CheckNotificationCloud();
   }
-  GameStateManager::Idle(false);
+  // Back to the menu only from no state at all: a level the player started in the meantime goes on.
+  if (GameStateManager::CurrentState() == GameState::None) GameStateManager::Idle(false);
 }
 
 // ---- routing ----

@@ -8,6 +8,7 @@
 #include "data/util/transform_extend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tween.hpp"
+#include "gameplay/feedback_manager.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/game_statistics.hpp"
 #include "gameplay/quality_manager.hpp"
@@ -347,23 +348,25 @@ void UIScore::SetScaleScoreZoomAnimation(int currentCombo, int currentScaleScore
 void UIScore::GameStatistics_OnPerfectScaleChanged(int, int rank, int delta, float percent) {
   GameStatistics::SetScore(GameStatistics::Score() + multiplierAt(rank));
   UIImage* fill = scaleScoreProcess.get();
-  if (!fill) return;
-  tween::killTarget(fill);
+  if (fill) tween::killTarget(fill);
   if (rank >= 6) {
-    fill->fillAmount = 1;
+    if (fill) fill->fillAmount = 1;
     return;
   }
-  Ref<UIImage> ref(fill);
-  auto setFill = [ref](float v) {
-    if (ref) ref->fillAmount = v;
-  };
-  if (percent != 0) {
-    auto t = tween::to<float>([ref] { return ref ? ref->fillAmount : 0.f; }, setFill, percent, 0.25f).setTarget(fill);
-    if (percent == 1) t.onComplete([setFill] { setFill(0); });
-  } else {
-    tween::to<float>([ref] { return ref ? ref->fillAmount : 0.f; }, setFill, 0.f, 1.f).setTarget(fill);
+  if (fill) {
+    Ref<UIImage> ref(fill);
+    auto setFill = [ref](float v) {
+      if (ref) ref->fillAmount = v;
+    };
+    auto getFill = [ref] { return ref ? ref->fillAmount : 0.f; };
+    if (percent != 0) {
+      auto t = tween::to<float>(getFill, setFill, percent, 0.25f).setTarget(fill);
+      if (percent == 1) t.onComplete([setFill] { setFill(0); });
+    } else {
+      tween::to<float>(getFill, setFill, 0.f, 1.f).setTarget(fill);
+    }
   }
-  // delta == 1 (one perfect from the next rank) is where the feedback bus hears "BuffCrazyPrepare".
+  if (delta == 1) FeedbackManager::Send(FeedbackState::BuffCrazyPrepare);
 }
 
 // ---- UIHeart ----

@@ -197,6 +197,7 @@ void resetStatics() {
   AppsflyerHelper::ResetStatics();
   ReferrerHelper::ResetStatics();
   PopupMes::ResetStatics();
+  UIPerfectToast::ResetStatics();
   CameraColor::ResetStatics();
   GameUIManager::ResetStatics();
   UIProcess::ResetStatics();
@@ -354,6 +355,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   auto& sendGo = uiChild(s, "SendLog", debugToggleGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 0}, {100, 100});
   sendGo.addComponent<UIImage>().color = Color::rgba8(200, 120, 40);
   auto& sendLog = sendGo.addComponent<Button>();
+  buildFpsDisplay(s, debugToggleGo.transform());
   // Tapping the main screen's level label a few times turns the debug switch on.
   auto& hidden = UIMainScreen::instance()->levelLabel->gameObject().addComponent<Button>();
   debugGo.addComponentWith<DebugMode>([&](DebugMode& d) {

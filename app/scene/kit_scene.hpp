@@ -4,6 +4,7 @@
 #include "engine/core/object_pool.hpp"
 
 namespace eng {
+class GameObject;
 class Scene;
 class Transform;
 }
@@ -21,5 +22,9 @@ PopupMes& buildPopupMes(eng::Scene& s, eng::Transform& root, const art::GameArt&
 // The fruit gallery's cell: a small cream card with the fruit (or the padlock) and its number,
 // the whole card a button; 220 x 250 units.
 eng::Prefab skinCellPrefab(const art::GameArt& art);
+
+// The frame-rate display in the playfield's upper left (highest, average, lowest and current
+// rates), hidden until the developer's toggle, made here under `debugControls`, turns it on.
+eng::GameObject& buildFpsDisplay(eng::Scene& s, eng::Transform& debugControls);
 
 }  // namespace app

@@ -86,7 +86,32 @@ void addFilled(Mesh& mesh, const Map2& m, Vec2 lo, Vec2 hi, RectF uv, const UIIm
   addRect(mesh, m, lo, hi, uv, c);
 }
 
-void drawImage(DrawContext& ctx, const UIImage& img, const RectTransform& rt, const Map2& m, Color c) {
+// The mesh effects of a graphic, in component order.
+std::vector<IMeshModifier*> meshModifiers(const Graphic& g) {
+  std::vector<IMeshModifier*> out;
+  for (const auto& c : g.gameObject().components())
+    if (auto* mod = dynamic_cast<IMeshModifier*>(c.get()); mod && c->isActiveAndEnabled()) out.push_back(mod);
+  return out;
+}
+
+// Hands the vertices from `first` on to the effects in rect space, then applies the tint.
+void modifyVertices(Mesh& mesh, size_t first, const Map2& m, const std::vector<IMeshModifier*>& mods, Color multiply) {
+  float det = m.a * m.d - m.b * m.c;
+  if (det == 0 || first >= mesh.verts.size()) return;
+  std::vector<UIVertex> verts;
+  verts.reserve(mesh.verts.size() - first);
+  for (size_t i = first; i < mesh.verts.size(); ++i) {
+    Vec2 p = mesh.verts[i].pos - Vec2{m.tx, m.ty};
+    verts.push_back({{(m.d * p.x - m.b * p.y) / det, (m.a * p.y - m.c * p.x) / det}, mesh.verts[i].color});
+  }
+  for (IMeshModifier* mod : mods) mod->ModifyMesh(verts);
+  for (size_t i = first; i < mesh.verts.size() && i - first < verts.size(); ++i)
+    mesh.verts[i].color = verts[i - first].color * multiply;
+}
+
+void drawImage(DrawContext& ctx, const UIImage& img, const RectTransform& rt, const Map2& m, Color c,
+               const std::vector<IMeshModifier*>& mods = {}, Color multiply = Color::white()) {
+  const size_t first = ctx.mesh.verts.size();
   Rect r = rt.rect();
   Vec2 lo = r.min(), hi = r.max();
   const Texture* tex = nullptr;
@@ -127,6 +152,7 @@ void drawImage(DrawContext& ctx, const UIImage& img, const RectTransform& rt, co
       break;
     case UIImage::Type::Filled: addFilled(ctx.mesh, m, lo, hi, uv, img, c); break;
   }
+  if (!mods.empty()) modifyVertices(ctx.mesh, first, m, mods, multiply);
   ctx.draw(tex);
 }
 
@@ -170,6 +196,10 @@ void drawCanvases(Renderer& renderer, Scene& scene) {
       const RectTransform& rt = g->rectTransform();
       Map2 m = flip * Map2::fromAffine(rt.localToWorld());
       if (auto* img = dynamic_cast<const UIImage*>(g)) {
+        if (auto mods = meshModifiers(*img); !mods.empty()) {
+          drawImage(ctx, *img, rt, m, img->color, mods, multiply);
+          continue;
+        }
         Color c = img->color * multiply;
         if (c.a > 0) drawImage(ctx, *img, rt, m, c);
       } else if (auto* text = dynamic_cast<const Text*>(g)) {

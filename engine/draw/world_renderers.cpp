@@ -13,8 +13,27 @@ Map2 localToPixels(const Component& c, const DrawContext& ctx) {
 
 // ---------------------------------------------------------------- sprites
 
+namespace {
+// Whole tiles of `tile` over `s` from `lo`; the last row and column keep the part that fits.
+void addTiles(Mesh& mesh, const Map2& m, Vec2 lo, Vec2 s, Vec2 tile, RectF uv, Color color) {
+  if (tile.x <= 0 || tile.y <= 0 || s.x <= 0 || s.y <= 0) return;
+  // Enough for a big backdrop; beyond it the tiles stretch rather than flood the mesh.
+  constexpr int kMaxTiles = 4096;
+  if ((s.x / tile.x) * (s.y / tile.y) > kMaxTiles) {
+    addRect(mesh, m, lo, lo + s, uv, color);
+    return;
+  }
+  for (float y = 0; y < s.y; y += tile.y)
+    for (float x = 0; x < s.x; x += tile.x) {
+      float w = std::min(tile.x, s.x - x), h = std::min(tile.y, s.y - y);
+      RectF part{uv.x, uv.y + uv.h * (1 - h / tile.y), uv.w * (w / tile.x), uv.h * (h / tile.y)};
+      addRect(mesh, m, lo + Vec2{x, y}, lo + Vec2{x + w, y + h}, part, color);
+    }
+}
+}  // namespace
+
 Vec2 SpriteRenderer::localSize() const {
-  if (drawMode == DrawMode::Sliced) return size;
+  if (drawMode != DrawMode::Simple) return size;
   return sprite ? sprite->worldSize() : Vec2{};
 }
 
@@ -45,6 +64,8 @@ void SpriteRenderer::draw(DrawContext& ctx) {
     for (int i = 0; i < 4; ++i) border[i] = sprite->border[i] / sprite->pixelsPerUnit;
     sprite->borderUv(borderUv);
     addSliced(ctx.mesh, m, lo, lo + s, border, sprite->uv(), borderUv, color);
+  } else if (drawMode == DrawMode::Tiled) {
+    addTiles(ctx.mesh, m, lo, s, sprite->worldSize(), sprite->uv(), color);
   } else {
     addRect(ctx.mesh, m, lo, lo + s, sprite->uv(), color);
   }

@@ -40,13 +40,15 @@ struct Bounds {
 
 class SpriteRenderer : public WorldRenderer {
  public:
-  enum class DrawMode { Simple, Sliced };
+  // Sliced stretches the middle of a bordered sprite to `size`; Tiled repeats the whole sprite
+  // over `size` from the lower-left corner, cutting the last tiles.
+  enum class DrawMode { Simple, Sliced, Tiled };
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white();
   bool flipX = false;
   bool flipY = false;
   DrawMode drawMode = DrawMode::Simple;
-  Vec2 size{1, 1};  // local units; used when sliced
+  Vec2 size{1, 1};  // local units; used when sliced or tiled
 
   // The drawn rect's size in local units.
   Vec2 localSize() const;

@@ -45,6 +45,20 @@ class Graphic : public Component {
   bool groupsInteractable() const;
 };
 
+// One vertex of a graphic's mesh as a mesh effect sees it: the position in the graphic's own rect
+// space and the colour before canvas groups and tints apply.
+struct UIVertex {
+  Vec2 position;
+  Color color;
+};
+
+// A component on a graphic's object that rewrites the graphic's vertices each time its mesh is
+// built, while the component is active and enabled (images only; texts draw as they are).
+struct IMeshModifier {
+  virtual void ModifyMesh(std::vector<UIVertex>& verts) = 0;
+  virtual ~IMeshModifier() = default;
+};
+
 struct PointerEventData {
   Vec2 position;       // screen pixels, origin bottom-left
   Vec2 pressPosition;

@@ -232,6 +232,23 @@ TEST_F(Draw, SlicedSpriteKeepsItsBordersAndReportsBounds) {
   EXPECT_NEAR(b.size.y, 4, 1e-4);
 }
 
+TEST_F(Draw, TiledSpriteRepeatsAndCutsTheLastTile) {
+  // 20 px: red on the left half, blue on the right; 0.2 units a tile.
+  Image art = Image::filled(20, 20, kRed);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) art.set(x, y, kBlue);
+  auto& sr = sprite(kRed, {0, 0, 0});
+  sr.sprite = Sprite::fromImage("half", art, 100);
+  sr.sprite->pivot = {0, 0.5f};
+  sr.drawMode = SpriteRenderer::DrawMode::Tiled;
+  sr.size = {0.5f, 0.2f};  // two tiles and a half one: 48 px from the pivot at 270
+  Image img = frame();
+  const float px = 96;  // pixels per unit
+  for (float u : {0.05f, 0.25f, 0.45f}) EXPECT_TRUE(near(img.at(270 + static_cast<int>(u * px), 480), kRed)) << u;
+  for (float u : {0.15f, 0.35f}) EXPECT_TRUE(near(img.at(270 + static_cast<int>(u * px), 480), kBlue)) << u;
+  EXPECT_TRUE(near(img.at(270 + static_cast<int>(0.55f * px), 480), kBlack)) << "the half tile ends the row";
+}
+
 TEST_F(Draw, ShapesFillTheirOutline) {
   auto& go = scene().create("disc");
   auto& disc = go.addComponent<ShapeRenderer>();

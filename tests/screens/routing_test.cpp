@@ -1,0 +1,355 @@
+// Screen routing by game state, the back key's checks in their order with the dialogs they open,
+// and the actions of the push message or local notification that opened the app.
+#include <gtest/gtest.h>
+
+#include "data/storage/save_file.hpp"
+#include "tests/screens/shell_support.hpp"
+#include "ui/ui_manager.hpp"
+#include "ui/ui_toast.hpp"
+
+using namespace eng;
+using test::Shell;
+
+namespace {
+
+const std::vector<std::string> kBackPlay{"BACK!?", "Do you really want back to main!?", "No", "Ok"};
+const std::vector<std::string> kBackResult{"BACK!?", "Do you really want back to main!?", "No no...", "Ok"};
+const std::vector<std::string> kQuit{"QUIT!?", "Do you realy want to quit!?", "Cancel", "Quit"};
+
+struct Routed : Shell {
+  // Presses the back key and gives the dialog time to finish showing.
+  void back() {
+    h.engine().pressBack();
+    h.runFor(0.5f);
+  }
+  // A stand-in view registered as a popup or screen, shown at once.
+  UIAnimation& view(const char* name, UIAnimation::NavigationType nav) {
+    auto& go = eng::createUI(h.scene(), name, &UIManager::instance()->transform());
+    auto& a = go.addComponentWith<UIAnimation>([nav](UIAnimation& u) {
+      u.navigation = nav;
+      u.animationIn = UIAnimation::Type::None;
+      u.animationOut = UIAnimation::Type::None;
+    });
+    return a;
+  }
+};
+
+}  // namespace
+
+TEST(Routing, EachStateShowsItsScreens) {
+  Routed g;
+  ASSERT_TRUE(g.atMainScreen());
+  EXPECT_EQ(g.hud().Status(), UIAnimStatus::IsHide);
+  ASSERT_TRUE(g.tapPlay());
+  ASSERT_TRUE(g.inPlay());
+  EXPECT_EQ(g.main().Status(), UIAnimStatus::IsHide);
+  std::vector<GameState> results;
+  ScreenHooks::ShowResult.fill([&](GameState s) { results.push_back(s); });
+  GameStateManager::SetCurrentState(GameState::GameOver);
+  g.h.runFor(0.5f);
+  EXPECT_EQ(g.hud().Status(), UIAnimStatus::IsHide);
+  EXPECT_EQ(results, std::vector<GameState>{GameState::GameOver});
+  GameStateManager::Idle(false);
+  g.h.runFor(0.5f);
+  EXPECT_EQ(g.main().Status(), UIAnimStatus::IsShow);
+  ScreenHooks::ShowResult.clear();
+}
+
+TEST(Routing, InitGameWaitsWhileTheMainScreenMoves) {
+  Routed g;
+  ASSERT_TRUE(g.runUntil([&] { return g.main().Status() == UIAnimStatus::IsAnimationShow; }));
+  g.shell().InitGame();
+  EXPECT_EQ(g.state(), GameState::Idle) << "refused, the caller may try again";
+  ASSERT_TRUE(g.atMainScreen());
+  g.shell().InitGame();
+  EXPECT_NE(g.state(), GameState::Idle);
+}
+
+TEST(BackKey, InPlayAsksBackAndTheLevelGoesOnBehindIt) {
+  Routed g;
+  ASSERT_TRUE(g.atMainScreen());
+  g.tapPlay();
+  ASSERT_TRUE(g.inPlay());
+  g.back();
+  EXPECT_EQ(g.dialog(), kBackPlay);
+  EXPECT_EQ(g.state(), GameState::Play);
+  // "No" closes it and the level goes on.
+  app::SelfPlay::tapButton(PopupMes::instance()->confirmButton.get());
+  g.h.runFor(0.5f);
+  EXPECT_TRUE(g.dialog().empty());
+  EXPECT_EQ(g.state(), GameState::Play);
+  // "Ok" goes back to the main screen.
+  g.back();
+  app::SelfPlay::tapButton(PopupMes::instance()->cancelButton.get());
+  ASSERT_TRUE(g.atMainScreen());
+  g.h.runFor(0.5f);
+  EXPECT_EQ(g.hud().Status(), UIAnimStatus::IsHide);
+}
+
+TEST(BackKey, OnTheMainScreenAsksQuitAndQuitSavesAndCloses) {
+  Routed g;
+  ASSERT_TRUE(g.atMainScreen());
+  g.h.runFor(1);  // past the after-show check
+  std::filesystem::path file = FileExtend::FileNameToPath("GameData.gd");
+  std::filesystem::remove(file);
+  g.back();
+  EXPECT_EQ(g.dialog(), kQuit);
+  app::SelfPlay::tapButton(PopupMes::instance()->cancelButton.get());
+  g.h.runFor(0.5f);
+  EXPECT_TRUE(std::filesystem::exists(file)) << "saved before quitting";
+  EXPECT_TRUE(g.h.engine().hasQuit());
+}
+
+// The table of the back key: each situation, and which dialog (or none) it opens.
+TEST(BackKey, WhatEachSituationDoes) {
+  struct Case {
+    const char* name;
+    std::function<void(Routed&)> setUp;
+    std::vector<std::string> dialog;
+    GameState after;
+  };
+  auto toPlay = [](Routed& g) {
+    g.atMainScreen();
+    g.tapPlay();
+    g.inPlay();
+  };
+  const Case cases[] = {
+      {"pause", [&](Routed& g) {
+         toPlay(g);
+         app::SelfPlay::tapButton(g.hud().pauseButton.get());
+         g.runUntil([&] { return g.state() == GameState::Pause; });
+       }, {}, GameState::Pause},
+      {"wait game over", [&](Routed& g) {
+         toPlay(g);
+         GameStateManager::SetCurrentState(GameState::WaitGameOver);
+       }, {}, GameState::WaitGameOver},
+      {"wait complete", [&](Routed& g) {
+         toPlay(g);
+         GameStateManager::SetCurrentState(GameState::WaitComplete);
+       }, {}, GameState::WaitComplete},
+      {"result after a game over", [&](Routed& g) {
+         toPlay(g);
+         UIAnimation& result = g.view("Result", UIAnimation::NavigationType::Screen);
+         g.shell().gameOverScreen = &result;
+         GameStateManager::SetCurrentState(GameState::GameOver);
+         result.Show();
+         g.h.runFor(0.5f);
+       }, {}, GameState::Idle},
+      {"result after a completed level", [&](Routed& g) {
+         toPlay(g);
+         UIAnimation& result = g.view("Result", UIAnimation::NavigationType::Screen);
+         g.shell().gameOverScreen = &result;
+         GameStateManager::SetCurrentState(GameState::Complete);
+         result.Show();
+         g.h.runFor(0.5f);
+       }, kBackResult, GameState::Complete},
+  };
+  for (const Case& c : cases) {
+    Routed g;
+    c.setUp(g);
+    g.back();
+    EXPECT_EQ(g.dialog(), c.dialog) << c.name;
+    EXPECT_EQ(g.state(), c.after) << c.name;
+  }
+}
+
+TEST(BackKey, ClosesAShownPopupThenAGalleryBeforeAnythingElse) {
+  Routed g;
+  ASSERT_TRUE(g.atMainScreen());
+  g.h.runFor(1);
+  UIAnimation& gallery = g.view("PopupWeapon", UIAnimation::NavigationType::None);
+  g.shell().popupWeapon = &gallery;
+  g.main().Hide();
+  gallery.Show();
+  g.h.runFor(0.5f);
+  g.back();
+  EXPECT_EQ(gallery.Status(), UIAnimStatus::IsHide);
+  EXPECT_EQ(g.main().Status(), UIAnimStatus::IsShow);
+  EXPECT_TRUE(g.dialog().empty()) << "one check per press";
+  // A registered popup that is shown closes first.
+  UIAnimation& popup = g.view("SomePopup", UIAnimation::NavigationType::Popup);
+  popup.Show();
+  g.h.frames(2);
+  g.back();
+  EXPECT_EQ(popup.Status(), UIAnimStatus::IsHide);
+  EXPECT_TRUE(g.dialog().empty());
+}
+
+TEST(BackKey, TheGiftPopupClosesFirst) {
+  Routed g;
+  ASSERT_TRUE(g.atMainScreen());
+  g.h.runFor(1);
+  int hidden = 0;
+  ScreenHooks::GiftStatus.fill([] { return UIAnimStatus::IsShow; });
+  ScreenHooks::GiftHide.fill([&] { ++hidden; });
+  g.h.engine().pressBack();
+  g.h.frames(1);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_TRUE(g.dialog().empty());
+  ScreenHooks::GiftStatus.clear();
+  ScreenHooks::GiftHide.clear();
+}
+
+// ---- opened by a notification ----
+
+namespace {
+
+struct Opened {
+  std::vector<NotiData> gifts;
+  std::vector<NotiData> hourly;
+  int localReads = 0;
+  NotiRecords records;
+  bool answerLocal = true;
+
+  void install() {
+    ScreenHooks::GiftShow.fill([this](const NotiData& g) { gifts.push_back(g); });
+    ScreenHooks::GiftSetHourly.fill([this](const NotiData& g) { hourly.push_back(g); });
+    ScreenHooks::CheckNotifiData.fill([this](std::function<void(NotiRecords)> done, bool del, bool clear, bool cancel) {
+      ++localReads;
+      EXPECT_TRUE(del && clear && cancel);
+      if (answerLocal) done(records);
+    });
+  }
+  ~Opened() {
+    ScreenHooks::GiftShow.clear();
+    ScreenHooks::GiftSetHourly.clear();
+    ScreenHooks::CheckNotifiData.clear();
+    ScreenHooks::LastPushMessage.clear();
+  }
+};
+
+void push(std::vector<std::pair<std::string, std::string>> data, std::optional<std::string> title = {},
+          std::optional<std::string> body = {}) {
+  PushMessage m;
+  m.hasNotification = title || body;
+  m.title = title;
+  m.body = body;
+  m.data = std::move(data);
+  ScreenHooks::LastPushMessage.fill([m] { return std::optional<PushMessage>(m); });
+}
+
+}  // namespace
+
+TEST(OpenedByPush, TheFirstKnownKeyDecides) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> data;
+    int gifts;
+    int coins;
+    int localReads;
+    std::vector<std::string> dialog;
+    const char* openEvent;
+  };
+  const std::vector<std::string> urlDialog{"New version avaiable!",
+                                           "We are trying to improve the game quality by updating it "
+                                           "regularly.\nPlease update new version for the best experience!",
+                                           "Ok", "Cancel"};
+  const Case cases[] = {
+      {"coin", {{"coin", "250"}}, 1, 250, 0, {}, "open_cloud_coin"},
+      {"coin and url", {{"url", "https://tavimo.com"}, {"coin", "5"}}, 1, 5, 0, {}, "open_cloud_coin"},
+      {"coin not a number", {{"coin", "lots"}}, 1, 0, 0, {}, "open_cloud_coin"},
+      {"coin beyond 32 bits", {{"coin", "99999999999"}}, 1, 0, 0, {}, "open_cloud_coin"},
+      {"negative coin", {{"coin", "-50"}}, 1, 0, 0, {}, "open_cloud_coin"},
+      {"weapon", {{"weapon", "katana"}}, 0, 0, 0, {}, nullptr},
+      {"url", {{"url", "https://tavimo.com"}}, 0, 0, 0, urlDialog, "open_cloud_url"},
+      {"empty url", {{"url", ""}}, 0, 0, 0, {}, "open_cloud_url"},
+      {"other keys", {{"level", "3"}}, 0, 0, 1, {}, "open_organic"},
+  };
+  for (const Case& c : cases) {
+    Routed g;
+    Opened o;
+    o.install();
+    push(c.data);
+    ASSERT_TRUE(g.atMainScreen());
+    g.h.runFor(1.3f);
+    ASSERT_EQ(static_cast<int>(o.gifts.size()), c.gifts) << c.name;
+    if (c.gifts) {
+      EXPECT_EQ(o.gifts[0].id, NotifiId::Cloud);
+      EXPECT_EQ(o.gifts[0].rewardType, RewardType::Coin);
+      EXPECT_EQ(o.gifts[0].rewardValue, c.coins) << c.name;
+      EXPECT_EQ(o.gifts[0].title, "Thanks for playing");
+      EXPECT_EQ(o.gifts[0].message, "Let's play!");
+    }
+    EXPECT_EQ(o.localReads, c.localReads) << c.name;
+    EXPECT_EQ(g.dialog(), c.dialog) << c.name;
+    if (c.openEvent) EXPECT_EQ(g.count(c.openEvent), 1) << c.name;
+    else EXPECT_EQ(g.count("open"), 0) << c.name;
+  }
+}
+
+TEST(OpenedByPush, ACoinGiftTakesTheMessagesTextsAndShowsANotice) {
+  NotiData gift = GameUIManager::CoinGift(PushMessage{true, "Gift!", "For you", {}}, "30");
+  EXPECT_EQ(gift.title, "Gift!");
+  EXPECT_EQ(gift.message, "For you");
+  EXPECT_EQ(gift.rewardValue, 30);
+  EXPECT_EQ(GameUIManager::CoinGift(PushMessage{true, "", std::nullopt, {}}, "30").title, "Thanks for playing");
+  Routed g;
+  Opened o;
+  o.install();
+  push({{"coin", "10"}});
+  ASSERT_TRUE(g.atMainScreen());
+  g.h.runFor(1.3f);
+  std::string text = UIToast::instance()->message->text;
+  std::replace(text.begin(), text.end(), '\n', ' ');  // the toast breaks long lines
+  EXPECT_EQ(text, "Someone send you a gift! Check it right now!");
+}
+
+TEST(OpenedByNotification, TheEarliestClaimableGiftOpens) {
+  DateTime now = DateTimeConverter::Make(2030, 1, 1, 12, 0, 0);
+  auto record = [&](NotifiId id, int minutesAgo) {
+    return NotiData(id, RewardType::Coin, 10, now - std::chrono::minutes(minutesAgo), "t", "m");
+  };
+  struct Case {
+    const char* name;
+    NotiRecords records;
+    int hourly;
+    const char* opened;  // the open event's source
+  };
+  const Case cases[] = {
+      {"hourly and evening", std::vector<NotiData>{record(NotifiId::Timer, 10), record(NotifiId::HappyTimeEvening, 60)}, 1,
+       "HappyTimeEvening"},
+      {"only the hourly gift", std::vector<NotiData>{record(NotifiId::Timer, 10), record(NotifiId::RemiderOne, -60)}, 1,
+       "Timer"},
+      {"nothing claimable", std::vector<NotiData>{record(NotifiId::RemiderOne, 60 * 25), record(NotifiId::RemiderTwo, -5)},
+       0, "organic"},
+      {"no records", std::nullopt, 0, "organic"},
+  };
+  for (const Case& c : cases) {
+    Routed g;
+    Opened o;
+    o.records = c.records;
+    o.install();
+    ASSERT_TRUE(g.atMainScreen());
+    g.h.runFor(1.3f);
+    EXPECT_EQ(static_cast<int>(o.hourly.size()), c.hourly) << c.name;
+    EXPECT_EQ(g.count(AnalyticsManager::EventName(std::string("open_") + c.opened)), 1) << c.name;
+    if (std::string(c.opened) != "organic") {
+      ASSERT_EQ(o.gifts.size(), 1u) << c.name;
+      EXPECT_EQ(enumText(o.gifts[0].id), c.opened);
+    } else {
+      EXPECT_TRUE(o.gifts.empty()) << c.name;
+    }
+  }
+}
+
+TEST(OpenedByNotification, AServiceThatCannotReadSendsNoOpenEvent) {
+  Routed g;
+  Opened o;
+  o.answerLocal = false;
+  o.install();
+  ASSERT_TRUE(g.atMainScreen());
+  g.h.runFor(1.3f);
+  EXPECT_EQ(o.localReads, 1);
+  EXPECT_EQ(g.count("open"), 0);
+}
+
+TEST(OpenedByNotification, ClaimTimesCountFromNowForOneDay) {
+  DateTime now = DateTimeConverter::Make(2030, 1, 1, 12, 0, 0);
+  auto at = [&](std::chrono::seconds ago) { return NotiData(NotifiId::Timer, RewardType::Coin, 1, now - ago, "", ""); };
+  EXPECT_TRUE(at(std::chrono::seconds(0)).IsCanClamp(now));
+  EXPECT_FALSE(at(std::chrono::hours(24)).IsCanClamp(now));
+  EXPECT_TRUE(at(std::chrono::hours(24) - std::chrono::seconds(1)).IsCanClamp(now));
+  EXPECT_FALSE(at(-std::chrono::seconds(1)).IsCanClamp(now));
+  EXPECT_EQ(at(std::chrono::seconds(0)).title, "Hourly Gift");
+  EXPECT_EQ(at(std::chrono::seconds(0)).message, "Check it now!");
+}
