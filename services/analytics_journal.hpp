@@ -6,6 +6,7 @@
 // "destination", "user_property", "value"}), so a test or a curious player can read what left.
 #include <filesystem>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,10 @@ class AnalyticsData {
     return nullptr;
   }
   bool contains(std::string_view key) const { return find(key) != nullptr; }
+  const AnalyticsValue& at(std::string_view key) const {
+    if (auto* v = find(key)) return *v;
+    throw std::out_of_range("no parameter " + std::string(key));
+  }
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   size_t size() const { return entries_.size(); }

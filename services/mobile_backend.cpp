@@ -1,7 +1,7 @@
 #include "services/mobile_backend.hpp"
 
 #include <algorithm>
-#include <atomic>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -17,6 +17,7 @@
 #include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/platform/prefs.hpp"
+#include "services/referrer_helper.hpp"
 
 namespace mobile_backend {
 
@@ -47,8 +48,6 @@ State& state() {
   return s;
 }
 
-// Bumped by reset: a verdict still on its way from an earlier run (a test's scene) is dropped.
-std::atomic<int> generation{0};
 
 std::filesystem::path storePath() { return eng::Paths::dataFolder() / kStoreFile; }
 
@@ -110,12 +109,19 @@ void writeStore(Clock::time_point fetchTime, const Values& values) {
     eng::log::error(std::string("[RemoteConfig] cannot write ") + kStoreFile);
 }
 
+// The file a file:// address or a plain absolute path names; none for other addresses.
+std::optional<std::filesystem::path> localPath(const std::string& url) {
+  if (url.rfind("file://", 0) == 0) return std::filesystem::path(ReferrerHelper::UrlUnescape(url.substr(7)));
+  if (!url.empty() && url.front() == '/') return std::filesystem::path(url);
+  return std::nullopt;
+}
+
 eng::Task checkTask(DependencyScript script, std::function<void(DependencyStatus)> done) {
   if (script.delay > 0) co_await eng::waitRealtime(script.delay);
-  int run = generation.load();
-  loaders::runInBackground([done = std::move(done), verdict = script.verdict, run] {
-    if (run == generation.load()) done(verdict);
-  });
+  // The SDK answers on a thread of its own; it is joined at once so that a headless run meets
+  // the answer at the same frame every time.
+  std::thread sdk([&done, verdict = script.verdict] { done(verdict); });
+  sdk.join();
 }
 
 eng::Task fetchTask(int cacheExpirationHours, std::function<void(SdkTask)> done) {
@@ -153,11 +159,22 @@ eng::Task fetchTask(int cacheExpirationHours, std::function<void(SdkTask)> done)
       std::string url = documentUrl();
       int status = -1;
       std::shared_ptr<std::string> text;
-      auto keep = [&status, &text](int s, std::shared_ptr<std::string> v) {
-        status = s;
-        text = std::move(v);
-      };
-      co_await FileExtendLoaders::DoGetString(keep, url, "remote_config", script.timeOut);
+      if (auto path = localPath(url)) {
+        // A local document is read within the frame, so a headless run meets the answer at the
+        // same frame every time; the network can promise no such thing.
+        if (auto asset = loaders::readTextAsset(path, "remote_config")) {
+          status = static_cast<int>(FileExtendLoaders::Status::Success);
+          text = std::make_shared<std::string>(std::move(asset->text));
+        } else {
+          eng::log::error("[RemoteConfig] cannot read " + url);
+        }
+      } else {
+        auto keep = [&status, &text](int s, std::shared_ptr<std::string> v) {
+          status = s;
+          text = std::move(v);
+        };
+        co_await FileExtendLoaders::DoGetString(keep, url, "remote_config", script.timeOut);
+      }
       std::string error;
       std::optional<Values> values;
       if (status != static_cast<int>(FileExtendLoaders::Status::Success) || !text) {
@@ -279,9 +296,6 @@ void deliver(FirebaseMessage message) {
   });
 }
 
-void reset() {
-  state() = State{};
-  ++generation;
-}
+void reset() { state() = State{}; }
 
 }  // namespace mobile_backend

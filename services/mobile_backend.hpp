@@ -3,10 +3,10 @@
 // reached from a desktop, so this one runs here and keeps what it is sent where it can be read:
 //
 // - Dependency check: answers the verdict of `dependencyScript()` after its delay (unscaled
-//   seconds), on a worker thread, as the SDK answers on its own threads.
+//   seconds), on a thread of its own, as the SDK answers on its threads.
 // - Remote configuration: the defaults it is given, and values fetched from a JSON document (one
 //   object of keys and values) at an address (`file://`, a plain path, `http://`, `https://`)
-//   through the game's loaders. A fetch honours the cache expiry against the time of the last
+//   through the game's loaders (a local document is read within the frame). A fetch honours the cache expiry against the time of the last
 //   successful fetch kept in "remote_config.json" in the data folder, which also holds the
 //   activated values, so they survive a restart as the SDK's do. `fetchScript()` lets tests and
 //   demos pick the outcome and the latency; fetch completions arrive on the main thread.
@@ -88,7 +88,7 @@ struct DependencyScript {
   float delay = 0.1f;  // unscaled seconds before the verdict
 };
 DependencyScript& dependencyScript();
-// Runs the check on `host` (the verdict is lost if it goes first); `done` runs on a worker thread.
+// Runs the check on `host` (the verdict is lost if it goes first); `done` runs on another thread.
 void checkDependencies(eng::Component& host, std::function<void(DependencyStatus)> done);
 
 // ---- remote configuration ----

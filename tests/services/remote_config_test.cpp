@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "data/util/debug_mode.hpp"
@@ -302,4 +303,28 @@ TEST(RemoteConfig, TheBoundedFetchAnswersOnceEvenWhenTheFetchAnswersLate) {
   answers.clear();
   FirebaseHelper::FetchRemoteData([&](FirebaseStatus st) { answers.push_back(st); }, 12, 3);
   EXPECT_EQ(answers, std::vector<FirebaseStatus>{FirebaseStatus::Faulted});
+}
+
+TEST(RemoteConfig, LocalDocumentsAnswerAtTheSameFrameEveryTime) {
+  test::TempDir dir;
+  auto path = dir.path / "remote values.json";
+  std::ofstream(path) << R"({"rebornTypeCheck": "2"})";
+  std::vector<int> frames;
+  for (int run = 0; run < 3; ++run) {
+    Services s;
+    mobile_backend::setDocumentUrl(eng::http::fileUrl(path));
+    mobile_backend::fetchScript().latency = 0.1f;
+    s.checkAndInit();
+    int start = eng::Time::frameCount;
+    auto answers = s.fetch(0, 2);
+    ASSERT_EQ(answers, std::vector<FirebaseStatus>{FirebaseStatus::Completed});
+    frames.push_back(eng::Time::frameCount - start);
+    EXPECT_EQ(FirebaseHelper::RemoteGetValueInt("rebornTypeCheck"), 2);
+  }
+  EXPECT_EQ(frames[0], frames[1]);
+  EXPECT_EQ(frames[1], frames[2]);
+  Services s;
+  mobile_backend::setDocumentUrl(eng::http::fileUrl(dir.path / "none.json"));
+  s.checkAndInit();
+  EXPECT_EQ(s.fetch(0, 2), std::vector<FirebaseStatus>{FirebaseStatus::Faulted});
 }
