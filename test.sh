@@ -4,7 +4,7 @@
 # fails: a green result must mean the tests ran.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh mono-mcs mono-runtime
+scripts/deps.sh mono-mcs mono-runtime midicsv
 if [ "${SB_SANITIZE:-0}" = 1 ]; then
   dir=build-asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON -DSB_TESTS=ON -DSB_BENCH=OFF)

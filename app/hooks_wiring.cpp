@@ -13,6 +13,7 @@
 #include "screens/screen_hooks.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/firebase_helper.hpp"
+#include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
 #include "services/referrer_helper.hpp"
 #include "ui/ui_hooks.hpp"
@@ -51,6 +52,10 @@ void wireHooks() {
     FirebaseHelper::LogScreen(screen, screenClass);
   });
   UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
+  UIHooks::AndroidShare.fill([](const std::string& title, const std::string& subject, const std::string& message,
+                                const std::string& filePath, const std::string& fileType) {
+    AndroidPluginUtils::Share(title, subject, message, filePath, fileType);
+  });
   UIHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
 
   AudioHooks::CurrentState.fill([] { return GameStateManager::CurrentState(); });

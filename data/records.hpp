@@ -4,7 +4,9 @@
 // Field names, order and defaults are those of the stored forms (the save file and the cloud
 // JSON), misspellings included: they are what files already on players' devices hold. Each type
 // lists its own fields through `fields`, in declaration order, with the forms that hold them; the
-// save file and the JSON form are written from these lists.
+// save file and the JSON form are written from these lists. The binary form lists a class's own
+// fields before its base's; the JSON form lists the base's first, through `jsonFields` where a
+// record has a base.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -154,6 +156,11 @@ struct RemoteConfig : AdsConfig {
     ownFields(v, s);
     AdsConfig::ownFields(v, s);
   }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    AdsConfig::ownFields(v, s);
+    ownFields(v, s);
+  }
 };
 
 struct GameConfig : RemoteConfig {
@@ -168,6 +175,16 @@ struct GameConfig : RemoteConfig {
 
   template <class V, class S>
   static void fields(V& v, S& s) {
+    ownFields(v, s);
+    RemoteConfig::fields(v, s);
+  }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    RemoteConfig::jsonFields(v, s);
+    ownFields(v, s);
+  }
+  template <class V, class S>
+  static void ownFields(V& v, S& s) {
     v("rebornType", s.rebornType, kBoth);
     v("rebornBy", s.rebornBy, kBoth);
     v("suggestUpdateVersion", s.suggestUpdateVersion, kBoth);
@@ -175,7 +192,6 @@ struct GameConfig : RemoteConfig {
     v("notiLocalHappyTime", s.notiLocalHappyTime, kBoth);
     v("liveAtReborn", s.liveAtReborn, kBoth);
     v("liveAtStart", s.liveAtStart, kBoth);
-    RemoteConfig::fields(v, s);
   }
 };
 
@@ -277,6 +293,18 @@ class UserData : public UserAnalysic {
 
   template <class V, class S>
   static void fields(V& v, S& s) {
+    ownFields(v, s);
+    UserAnalysic::ownFields(v, s);
+    UserBase::ownFields(v, s);
+  }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    UserBase::ownFields(v, s);
+    UserAnalysic::ownFields(v, s);
+    ownFields(v, s);
+  }
+  template <class V, class S>
+  static void ownFields(V& v, S& s) {
     v("live", s.live, kBoth);
     v("liveCountDown", s.liveCountDown, kBoth);
     v("latencyUser", s.latencyUser, kBoth);
@@ -292,8 +320,6 @@ class UserData : public UserAnalysic {
     v("star", s.star, kBoth);
     v("totalStarEarn", s.totalStarEarn, kBoth);
     v("totalStarSpend", s.totalStarSpend, kBoth);
-    UserAnalysic::ownFields(v, s);
-    UserBase::ownFields(v, s);
   }
 
  private:
@@ -360,6 +386,11 @@ struct ItemData : ItemSave {
     ownFields(v, s);
     ItemSave::ownFields(v, s);
   }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    ItemSave::ownFields(v, s);
+    ownFields(v, s);
+  }
 };
 
 struct TrackData {
@@ -396,6 +427,16 @@ struct StageData : ItemData {
 
   template <class V, class S>
   static void fields(V& v, S& s) {
+    ownFields(v, s);
+    ItemData::fields(v, s);
+  }
+  template <class V, class S>
+  static void jsonFields(V& v, S& s) {
+    ItemData::jsonFields(v, s);
+    ownFields(v, s);
+  }
+  template <class V, class S>
+  static void ownFields(V& v, S& s) {
     v("totalPlay", s.totalPlay, kBoth);
     v("star", s.star, kBoth);
     v("process", s.process, kBoth);
@@ -412,7 +453,6 @@ struct StageData : ItemData {
     v("unlockBy", s.unlockBy, kBoth);
     v("midiType", s.midiType, kBoth);
     v("trackDatas", s.trackDatas, kBoth);
-    ItemData::fields(v, s);
   }
 };
 

@@ -373,20 +373,19 @@ void GameUIManager::OnLocalRecords(NotiRecords records) {
       ScreenHooks::GiftSetHourly(r);
       break;
     }
-  std::vector<const NotiData*> byTime;
-  for (const NotiData& r : list) byTime.push_back(&r);
-  std::stable_sort(byTime.begin(), byTime.end(),
-                   [](const NotiData* a, const NotiData* b) { return a->TimeClamp() < b->TimeClamp(); });
-  DateTime now = DateTimeConverter::Now();
-  const NotiData* chosen = nullptr;
-  for (const NotiData* r : byTime)
-    if (r->id != NotifiId::Timer && r->IsCanClamp(now)) {
+  // Reading a claim time may fill it (the hourly gift's comes from the preferences).
+  std::vector<NotiData*> byTime;
+  for (NotiData& r : list) byTime.push_back(&r);
+  std::stable_sort(byTime.begin(), byTime.end(), [](NotiData* a, NotiData* b) { return a->TimeClamp() < b->TimeClamp(); });
+  NotiData* chosen = nullptr;
+  for (NotiData* r : byTime)
+    if (r->id != NotifiId::Timer && r->IsCanClamp()) {
       chosen = r;
       break;
     }
   if (!chosen)
-    for (const NotiData* r : byTime)
-      if (r->IsCanClamp(now)) {
+    for (NotiData* r : byTime)
+      if (r->IsCanClamp()) {
         chosen = r;
         break;
       }

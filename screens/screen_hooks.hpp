@@ -15,7 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/task/task.hpp"
 #include "gameplay/game_state.hpp"
-#include "screens/noti_data.hpp"
+#include "data/noti_data.hpp"
 #include "ui/ui_animation.hpp"
 
 // The remote service's status, and the answer of each of its operations.

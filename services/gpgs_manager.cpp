@@ -1,84 +1,307 @@
 #include "services/gpgs_manager.hpp"
 
-#include <filesystem>
-#include <nlohmann/json.hpp>
-
 #include "data/hooks.hpp"
 #include "data/storage/game_data_json.hpp"
 #include "data/util/date_time_converter.hpp"
-#include "engine/core/log.hpp"
-#include "engine/platform/files.hpp"
-#include "engine/platform/paths.hpp"
+#include "data/util/debug_mode.hpp"
 #include "engine/platform/prefs.hpp"
+#include "gameplay/game_state_manager.hpp"
+#include "services/local_game_service.hpp"
+
+namespace {
+constexpr const char* kSignInPrompt = "Sign in to save or backup your process on cloud";
+}
 
 eng::Event<std::shared_ptr<GameData>>& GPGSManager::OnLoaded() { return DataHooks::CloudLoaded; }
 
-std::filesystem::path GPGSManager::folder() const { return eng::Paths::dataFolder() / "cloud"; }
-
 void GPGSManager::awake() {
   instance_ = this;
-}
-
-void GPGSManager::start() {
-  if (initOnStart) Initialize();
+  if (!sdk) sdk = std::make_shared<LocalGameService>();
 }
 
 void GPGSManager::onDestroy() {
-  if (instance_ != this) return;
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void GPGSManager::ResetStatics() {
   instance_ = nullptr;
+  isInit = false;
+  isSignIn = false;
+  sdk.reset();
 }
 
-bool GPGSManager::IsInitialized() { return instance_ && instance_->initialized_; }
-
-bool GPGSManager::IsSignedIn() { return IsInitialized() && eng::Prefs::getInt("authenticated", 0) == 1; }
-
-void GPGSManager::Initialize() {
-  if (!instance_) return;
-  instance_->initialized_ = true;
-  eng::log::info("[LocalSdk] game service initialised (local stand-in)");
+void GPGSManager::start() {
+  if (initAtStart) {
+    Init([this](bool ok) {
+      if (ok && signInOnInitDone) SignIn({}, false);
+    });
+  } else if (isAuthenticated()) {
+    setStatus("Hi " + sdk->UserName() + "!");
+    setCaption("Sign out");
+  } else {
+    setStatus(kSignInPrompt);
+    setCaption("Sign in");
+  }
+  if (signInButton) {
+    eng::Ref<GPGSManager> self(this);
+    signInButton->onClick.addListener([self] {
+      if (!self) return;
+      if (isAuthenticated())
+        self->SignOut();
+      else
+        self->SignIn([](bool ok) { DebugMode::Log(std::string("signInButton: ") + (ok ? "True" : "False")); }, true);
+    });
+  }
 }
 
-void GPGSManager::SignIn(std::function<void(bool)> onDone) {
-  if (!instance_) {
-    if (onDone) onDone(false);
+void GPGSManager::setStatus(const std::string& text) {
+  if (status) status->text = text;
+}
+
+void GPGSManager::setCaption(const std::string& text) {
+  if (signInButtonContent) signInButtonContent->text = text;
+}
+
+void GPGSManager::setBusy(bool busy) { GameStateManager::isBusy = busy; }
+
+bool GPGSManager::isAuthenticated() {
+  return (sdk && sdk->IsAuthenticated()) || eng::Prefs::getInt("authenticated", 0) == 1;
+}
+
+void GPGSManager::Init(FlagCallback onDone) {
+  if (isInit) {
+    if (onDone) onDone(true);
     return;
   }
-  Initialize();
-  bool ok = instance_->signInSucceeds;
-  eng::Prefs::setInt("authenticated", ok ? 1 : 0);
-  eng::Prefs::save();
-  eng::log::info(std::string("[LocalSdk] sign-in ") + (ok ? "succeeded" : "failed"));
-  if (onDone) onDone(ok);
+  std::string error;
+  try {
+    isInit = sdk && sdk->Initialize(&error);
+    if (!isInit) DebugMode::LogError("[GPGSManager]: Exception: " + (sdk ? error : std::string("no game-services SDK")));
+  } catch (const std::exception& e) {
+    isInit = false;
+    DebugMode::LogError(std::string("[GPGSManager]: Exception: ") + e.what());
+  }
+  DebugMode::Log(std::string("[GPGSManager]: IsInit: ") + (isInit ? "True" : "False"));
+  if (onDone) onDone(isInit);
 }
 
-void GPGSManager::SignOut() {
-  eng::Prefs::setInt("authenticated", 0);
-  eng::Prefs::save();
-}
-
-void GPGSManager::SaveCloud(const GameData& data, std::function<void(int)> onDone) {
-  if (!IsSignedIn()) {
-    if (onDone) onDone(-1);
+void GPGSManager::SignIn(FlagCallback onSuccess, bool loadData) {
+  if (!isInit) {
+    // The retry after a late initialisation never loads the cloud copy.
+    Init([this, onSuccess](bool ok) {
+      if (ok)
+        SignIn(onSuccess, false);
+      else if (onSuccess)
+        onSuccess(false);
+    });
+    return;
+  }
+  if (isSignIn) {
+    if (onSuccess) onSuccess(true);
     return;
   }
   try {
-    auto dir = instance_->folder();
-    std::filesystem::create_directories(dir);
-    std::string name = instance_->fileName;
-    std::string error;
-    bool ok = eng::writeTextFileAtomic(dir / (name + ".json"), ToJson(data), &error);
-    nlohmann::ordered_json meta;
-    meta["description"] = "Saved game at " + DateTimeConverter::ToText(DateTimeConverter::Now());
-    ok = ok && eng::writeTextFileAtomic(dir / (name + ".meta.json"), meta.dump(2), &error);
-    if (ok)
-      eng::log::info("SaveGameData: Done");
-    else
-      eng::log::error("SaveGameData: " + error);
-    if (onDone) onDone(ok ? 1 : -1);
+    setBusy(true);
+    if (signInButton) signInButton->interactable = false;
+    setStatus("Authenticating...");
+    eng::Ref<GPGSManager> self(this);
+    sdk->Authenticate([self, loadData, onSuccess](bool success) {
+      if (self) self->onSignedIn(success, loadData, onSuccess);
+    });
   } catch (const std::exception& e) {
-    eng::log::error(std::string("SaveGameData: ") + e.what());
-    if (onDone) onDone(-1);
+    // The sign-in never started, so nothing will clear the mark later.
+    setBusy(false);
+    if (signInButton) signInButton->interactable = true;
+    DebugMode::LogError(std::string("[GPGSManager]: Exception: ") + e.what() + "\n");
+    setStatus(e.what());
   }
+}
+
+void GPGSManager::onSignedIn(bool success, bool loadData, const FlagCallback& onSuccess) {
+  // The sign-in's own screens are gone: a pause from now on is the player's.
+  setBusy(false);
+  if (success) {
+    setStatus("Welcome " + sdk->UserName());
+    DebugMode::Log("Local user's email is " + sdk->UserEmail());
+    setCaption("Sign out");
+    eng::Prefs::setInt("authenticated", 1);
+    eng::Prefs::save();
+    isSignIn = true;
+    if (loadData) LoadCloud({});
+    if (onSuccess) onSuccess(true);
+  } else {
+    setStatus("Authentication failed! Please try again!");
+    if (onSuccess) onSuccess(false);
+  }
+  if (signInButton) signInButton->interactable = true;
+}
+
+void GPGSManager::SignOut(FlagCallback onSuccess) {
+  if (!isInit) {
+    if (onSuccess) onSuccess(false);
+    return;
+  }
+  setStatus("Signing out...");
+  sdk->SignOut();
+  setStatus(kSignInPrompt);
+  setCaption("Sign in");
+  if (onSuccess) onSuccess(true);
+  eng::Prefs::setInt("authenticated", 0);
+  eng::Prefs::save();
+  isSignIn = false;
+}
+
+void GPGSManager::CheckAuthenticatedToSignIn() {
+  if (isAuthenticated() && instance_) instance_->SignIn({}, false);
+}
+
+void GPGSManager::LeaderBoardSet(const std::string& id, long long score, bool requireSignIn, FlagCallback onDone) {
+  if (!instance_) return;
+  auto report = [id, score, onDone] { sdk->ReportScore(id, score, onDone); };
+  if (requireSignIn && !(isInit && isAuthenticated()))
+    instance_->SignIn([report](bool) { report(); }, false);
+  else if (isInit && isAuthenticated())
+    report();
+}
+
+void GPGSManager::AchievementIncrement(const std::string& id, int steps, bool requireSignIn,
+                                       std::function<void(bool, unsigned long long)>) {
+  if (!instance_) return;
+  auto increment = [id, steps] { sdk->IncrementAchievement(id, steps, [](bool) {}); };
+  if (requireSignIn && !(isInit && isAuthenticated()))
+    instance_->SignIn([increment](bool) { increment(); }, false);
+  else if (isInit && isAuthenticated())
+    increment();
+}
+
+void GPGSManager::ShowLeaderboardUI(const std::string& id) {
+  std::string shown = id.empty() && !defaultLeaderBoard.empty() ? defaultLeaderBoard : id;
+  SignIn(
+      [shown](bool ok) {
+        if (!ok) return;
+        try {
+          GameStateManager::isBusy = true;
+          sdk->ShowLeaderboard(shown, [](std::string status) {
+            GameStateManager::isBusy = false;
+            DebugMode::Log("ShowLeaderboardUI: " + status);
+          });
+        } catch (const std::exception& e) {
+          GameStateManager::isBusy = false;
+          DebugMode::LogError(std::string("[GPGSManager]: ShowLeaderboardUI: ") + e.what());
+        }
+      },
+      false);
+}
+
+void GPGSManager::ShowAchievementsUI() {
+  SignIn(
+      [](bool ok) {
+        if (!ok) return;
+        try {
+          GameStateManager::isBusy = true;
+          sdk->ShowAchievements([](std::string status) {
+            GameStateManager::isBusy = false;
+            DebugMode::Log("ShowAchievementsUI: " + status);
+          });
+        } catch (const std::exception& e) {
+          GameStateManager::isBusy = false;
+          DebugMode::LogError(std::string("[GPGSManager]: ShowAchievementsUI: ") + e.what());
+        }
+      },
+      false);
+}
+
+void GPGSManager::ShowSelectSave() {
+  SignIn(
+      [](bool ok) {
+        if (!ok) return;
+        GameStateManager::isBusy = true;
+        sdk->ShowSavedGames("Select saved game", 5, false, true, [](std::string) { GameStateManager::isBusy = false; });
+      },
+      false);
+}
+
+std::optional<std::string> GPGSManager::ToString(const GameData* data) {
+  if (!data) return std::nullopt;
+  try {
+    return ToJson(*data);
+  } catch (const std::exception& e) {
+    DebugMode::LogError(std::string("[GPGHelper] ToString: ") + e.what() + "\n");
+    return std::nullopt;
+  }
+}
+
+std::shared_ptr<GameData> GPGSManager::ToObject(std::string_view text) {
+  std::string why;
+  auto data = FromJson(text, &why);
+  if (!data) DebugMode::LogError("[GPGHelper] ToObject: " + why + "\n");
+  return data;
+}
+
+void GPGSManager::SaveCloud(const GameData& data, std::function<void(int)> onDone) {
+  if (!instance_ || !isInit || !isAuthenticated()) {
+    if (onDone) onDone(-1);
+    return;
+  }
+  instance_->SaveGameData(data, std::move(onDone));
+}
+
+void GPGSManager::SaveGameData(const GameData& data, std::function<void(int)> onDone) {
+  // Encoded now, so what is committed is the record as it was when the save was asked for.
+  auto text = ToString(&data);
+  if (!text) {
+    DebugMode::LogError("SaveGameData: the record could not be encoded\n");
+    if (onDone) onDone(-1);
+    return;
+  }
+  Commit commit{std::move(*text), {}};
+  if (onDone) commit.callbacks.push_back(std::move(onDone));
+  if (!committing_) {
+    startCommit(std::move(commit));
+    return;
+  }
+  // A newer record replaces one still waiting; the replaced caller hears how the newer one went.
+  if (waiting_) commit.callbacks.insert(commit.callbacks.begin(), waiting_->callbacks.begin(), waiting_->callbacks.end());
+  waiting_ = std::move(commit);
+}
+
+void GPGSManager::startCommit(Commit commit) {
+  committing_ = true;
+  auto shared = std::make_shared<Commit>(std::move(commit));
+  auto finish = [shared](int status) {
+    for (auto& cb : shared->callbacks) cb(status);
+    if (instance_) instance_->commitDone();
+  };
+  try {
+    sdk->OpenSavedGame(fileName, [shared, finish, name = fileName](int openStatus) {
+      if (openStatus != 1) {
+        finish(-1);
+        return;
+      }
+      try {
+        GameServiceSdk::Bytes bytes(shared->text.begin(), shared->text.end());
+        std::string description = "Saved game at " + DateTimeConverter::ToText(DateTimeConverter::Now());
+        sdk->CommitSavedGame(name, description, bytes, [finish](int status) {
+          finish(status);
+          DebugMode::Log("SaveGameData: Done");
+        });
+      } catch (const std::exception& e) {
+        DebugMode::LogError(std::string("SaveGameData: ") + e.what() + "\n");
+        finish(-1);
+      }
+    });
+  } catch (const std::exception& e) {
+    DebugMode::LogError(std::string("SaveGameData: ") + e.what() + "\n");
+    finish(-1);
+  }
+}
+
+void GPGSManager::commitDone() {
+  committing_ = false;
+  if (!waiting_) return;
+  Commit next = std::move(*waiting_);
+  waiting_.reset();
+  startCommit(std::move(next));
 }
 
 void GPGSManager::LoadCloud(std::function<void(int, std::shared_ptr<GameData>)> onDone) {
@@ -86,42 +309,49 @@ void GPGSManager::LoadCloud(std::function<void(int, std::shared_ptr<GameData>)> 
     if (onDone) onDone(-1, nullptr);
     return;
   }
-  auto text = eng::readTextFile(instance_->folder() / (instance_->fileName + ".json"));
-  if (!text) {
-    if (onDone) onDone(-1, nullptr);
-    return;
-  }
-  std::string why;
-  auto data = FromJson(*text, &why);
-  if (!data) eng::log::warning("[GPGHelper] ToObject: " + why);
-  OnLoaded()(data);
-  if (onDone) onDone(1, data);
+  instance_->setStatus("Checking backup your process on cloud");
+  instance_->LoadGameData(std::move(onDone));
 }
 
-void GPGSManager::AchievementIncrement(const std::string& id, int steps, bool requireSignIn, std::function<void(bool)>) {
-  if (!instance_) return;
-  auto increment = [id, steps] {
-    auto file = eng::Paths::dataFolder() / "achievements.json";
-    nlohmann::json all = nlohmann::json::object();
-    if (auto text = eng::readTextFile(file)) {
-      auto parsed = nlohmann::json::parse(*text, nullptr, false);
-      if (parsed.is_object()) all = parsed;
-    }
-    all[id] = all.value(id, 0) + steps;
-    eng::writeTextFileAtomic(file, all.dump(2));
+void GPGSManager::LoadGameData(std::function<void(int, std::shared_ptr<GameData>)> onDone) {
+  auto answer = [onDone](int status, std::shared_ptr<GameData> data) {
+    if (onDone) onDone(status, std::move(data));
   };
-  if (requireSignIn && !IsSignedIn()) {
-    SignIn([increment](bool) {
-      if (IsSignedIn()) increment();
+  eng::Ref<GPGSManager> self(this);
+  try {
+    if (!sdk) throw std::runtime_error("no game-services SDK");
+    sdk->OpenSavedGame(fileName, [self, answer, name = fileName](int openStatus) {
+      if (openStatus != 1) {
+        answer(openStatus, nullptr);
+        return;
+      }
+      try {
+        sdk->ReadSavedGame(name, [self, answer](int readStatus, GameServiceSdk::Bytes bytes) {
+          if (readStatus != 1) {
+            answer(readStatus, nullptr);
+            return;
+          }
+          std::string text;
+          text.reserve(bytes.size());
+          for (uint8_t b : bytes) text += b > 127 ? '?' : static_cast<char>(b);
+          DebugMode::Log("LoadGameData: Done \n" + text);
+          auto data = ToObject(text);
+          if (!data) {
+            // Nothing usable came back: not a success, and nothing for the merge.
+            answer(-1, nullptr);
+            return;
+          }
+          if (!OnLoaded().empty()) OnLoaded()(data);
+          answer(1, data);
+          if (self) self->setStatus("Evething is Ok! Les't play " + sdk->UserName() + "!");
+        });
+      } catch (const std::exception& e) {
+        DebugMode::LogError(std::string("LoadGameData: ") + e.what() + "\n");
+        answer(-1, nullptr);
+      }
     });
-    return;
+  } catch (const std::exception& e) {
+    DebugMode::LogError(std::string("LoadGameData: ") + e.what() + "\n");
+    answer(-1, nullptr);
   }
-  if (IsSignedIn()) increment();
-}
-
-int GPGSManager::AchievementSteps(const std::string& id) {
-  auto text = eng::readTextFile(eng::Paths::dataFolder() / "achievements.json");
-  if (!text) return 0;
-  auto all = nlohmann::json::parse(*text, nullptr, false);
-  return all.is_object() ? all.value(id, 0) : 0;
 }

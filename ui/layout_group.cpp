@@ -59,3 +59,19 @@ void HorizontalLayoutGroup::SetLayoutHorizontal() {
     x += w + spacing;
   }
 }
+
+void VerticalLayoutGroup::SetLayoutVertical() {
+  auto* self = rectOf(*this);
+  if (!self) return;
+  Rect r = self->rect();
+  float y = r.y + r.height - paddingTop;
+  float centre = r.y + r.height * 0.5f;
+  for (Transform* t : transform().children()) {
+    if (!t->isRectTransform() || !t->gameObject().activeSelf()) continue;
+    auto* c = static_cast<RectTransform*>(t);
+    float h = c->rect().height;
+    c->anchorMin.y = c->anchorMax.y = 0.5f;
+    c->anchoredPosition.y = y - h * (1 - c->pivot.y) - centre;
+    y -= h + spacing;
+  }
+}

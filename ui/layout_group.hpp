@@ -19,3 +19,14 @@ class HorizontalLayoutGroup : public eng::Component {
   // The width a child asks for: a text's laid-out width, else its rect's width.
   static float PreferredWidth(eng::RectTransform& child);
 };
+
+// Lays the active children out in a column, top to bottom, each keeping its own height; only the
+// vertical placement is set. The column starts at the top of the rect (after paddingTop).
+class VerticalLayoutGroup : public eng::Component {
+ public:
+  float paddingTop = 0;
+  float spacing = 0;
+
+  void SetLayoutVertical();
+  void lateUpdate() override { SetLayoutVertical(); }
+};

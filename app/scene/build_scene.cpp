@@ -14,6 +14,7 @@
 #include "audio/sound_manager.hpp"
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
+#include "data/storage/www_helper.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/draw/camera.hpp"
@@ -39,12 +40,18 @@
 #include "ui/touch_panel_event_script.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/layout_group.hpp"
+#include "gameplay/feedback_manager.hpp"
 #include "ui/popup_mes.hpp"
+#include "ui/ui_themes.hpp"
+#include "ui/ui_widgets.hpp"
 #include "ui/ui_toast.hpp"
 #include "screens/game_ui_manager.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_load_game.hpp"
 #include "screens/ui_main_screen.hpp"
+#include "services/android/plugin_helper.hpp"
+#include "services/local_notifier.hpp"
+#include "services/notifi_helper.hpp"
 
 using namespace eng;
 
@@ -57,6 +64,9 @@ struct Settings {
   Toggle* soundToggle = nullptr;
   UISlider* latency = nullptr;
   UISlider* graphics = nullptr;
+  Button* signIn = nullptr;
+  eng::Text* signInCaption = nullptr;
+  eng::Text* cloudStatus = nullptr;
 };
 
 // The settings: a gear that opens a panel of switches and sliders, each kept in the preferences
@@ -68,7 +78,7 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   auto& gearLabel = label(s, "Label", gear.transform(), {0.5f, 0.5f}, {}, {110, 110}, 56, Color::white(), true);
   gearLabel.text = "≡";
   auto& gearButton = gear.addComponent<Button>();
-  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {860, 900});
+  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {860, 1200});
   slicedImage(panel, art, "ui/panel");
   label(s, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {700, 100}, 64, Color::rgba8(120, 40, 40), true).text = "Settings";
   float y = -220;
@@ -124,6 +134,15 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   });
   out.latency = sliderRow("LatencySlider", "Latency", 0, 0.5f, false);
   out.graphics = sliderRow("GraphicSlider", "Graphics", 0, 3, true);
+  // The game service: its button signs in (and back up) or out; its line says where things stand.
+  label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = "Cloud save";
+  auto& signIn = uiChild(s, "SignInButton", panel.transform(), {1, 1}, {1, 1}, {-200, y}, {220, 90});
+  auto& signInImg = slicedImage(signIn, art, "ui/button", Color::rgba8(80, 150, 230));
+  out.signInCaption = &label(s, "Label", signIn.transform(), {0.5f, 0.5f}, {}, {220, 90}, 36, Color::white(), true);
+  out.signIn = &signIn.addComponent<Button>();
+  out.signIn->targetGraphic = &signInImg;
+  out.cloudStatus = &label(s, "CloudStatus", panel.transform(), {0.5f, 1}, {0, y - 85}, {800, 60}, 28, Color::rgba8(120, 90, 80));
+  out.cloudStatus->wrap = false;
   auto& close = uiChild(s, "Close", panel.transform(), {0.5f, 0}, {0.5f, 0}, {0, 90}, {320, 110});
   slicedImage(close, art, "ui/button", Color::rgba8(255, 150, 80));
   label(s, "Label", close.transform(), {0.5f, 0.5f}, {}, {320, 110}, 48, Color::white(), true).text = "OK";
@@ -205,10 +224,42 @@ void resetStatics() {
   UIHeart::ResetStatics();
   UILoadGame::ResetStatics();
   UIMainScreen::ResetStatics();
+  GPGSManager::ResetStatics();
+  NotifiHelper::ResetStatics();
+  PluginHelper::ResetStatics();
+  WWWHelper::ResetStatics();
+  UIAccentColorManager::ResetStatics();
+  UIBackgroundColor::ResetStatics();
+  UIBackgroundSprite::ResetStatics();
+  FeedbackManager::ResetStatics();
+  LineRectScript::ratio = 0;
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
 }
+
+namespace {
+// The desktop's notifier, and the records the game schedules on pause and quit.
+void placeNotifications(Scene& s) {
+  s.create("LocalNotifier").addComponent<LocalNotifier>();
+  s.create("NotifiHelper").addComponentWith<NotifiHelper>([](NotifiHelper& n) {
+    auto at = [](NotifiId id, int hour, int minute, const char* title, const char* message) {
+      NotiData d;
+      d.id = id;
+      d.hour = hour;
+      d.minute = minute;
+      d.title = title;
+      d.message = message;
+      return d;
+    };
+    n.notiList = {at(NotifiId::HappyTimeEvening, 20, 30, "🍹 Happy hour!", "Your blender is waiting for fresh fruit."),
+                  at(NotifiId::RemiderOne, 12, 0, "🍉 Fresh fruit today", "New shapes are spinning. Slice them!"),
+                  at(NotifiId::RemiderTwo, 12, 0, "🍋 Missed you!", "A free gift is ready in the kitchen."),
+                  at(NotifiId::RemiderThree, 12, 0, "🍓 Still hungry?", "Come back and mix a perfect cocktail.")};
+  });
+  s.create("PickerHelper").addComponent<PickerHelper>();
+}
+}  // namespace
 
 void buildScene(Engine& engine, const SceneOptions& options) {
   Scene& s = engine.scene();
@@ -216,7 +267,8 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   const art::GameArt& art = sharedArt();
 
   s.create("GameStateManager").addComponent<GameStateManager>();
-  s.create("GPGSManager").addComponent<GPGSManager>();
+  placeNotifications(s);
+  s.create("WWWHelper").addComponent<WWWHelper>();
   // Remote values and the analytics sink, the hub, attribution and the install referrer.
   mobile_backend::setDocumentUrl(options.remoteConfigUrl);
   s.create("FirebaseHelper").addComponent<FirebaseHelper>();
@@ -234,6 +286,11 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   canvasGo.addComponent<UIManager>();
   s.create("LocalizedManager").addComponent<LocalizedManager>();
   Settings settings = buildSettings(s, root, art);
+  s.create("GPGSManager").addComponentWith<GPGSManager>([&](GPGSManager& g) {
+    g.status = settings.cloudStatus;
+    g.signInButton = settings.signIn;
+    g.signInButtonContent = settings.signInCaption;
+  });
 
   // Audio: the music source with its beat detector, and the effects.
   auto& musicGo = s.create("MusicManager");

@@ -63,12 +63,6 @@ template <class T>
 constexpr bool isText = requires(const T& t) { t.Text(); };
 }  // namespace
 
-uint32_t DeltaTime(const MidiMessage& m) {
-  return std::visit([](const auto& e) { return e.DeltaTime; }, m);
-}
-void SetDeltaTime(MidiMessage& m, uint32_t deltaTime) {
-  std::visit([deltaTime](auto& e) { e.DeltaTime = deltaTime; }, m);
-}
 EventType Type(const MidiMessage& m) {
   return std::visit([](const auto& e) { return std::decay_t<decltype(e)>::Type; }, m);
 }

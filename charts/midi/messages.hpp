@@ -312,8 +312,12 @@ static_assert(sizeof(MidiMessage) <= 32, "a message stays small: a song holds hu
 
 // What every message answers (IMidiMessage), the channel of channel events (IMidiEvent), the type
 // of meta events (MetaEvent) and the text of the text metas (MetaTextEvent).
-uint32_t DeltaTime(const MidiMessage& m);
-void SetDeltaTime(MidiMessage& m, uint32_t deltaTime);
+inline uint32_t DeltaTime(const MidiMessage& m) {
+  return std::visit([](const auto& e) { return e.DeltaTime; }, m);
+}
+inline void SetDeltaTime(MidiMessage& m, uint32_t deltaTime) {
+  std::visit([deltaTime](auto& e) { e.DeltaTime = deltaTime; }, m);
+}
 EventType Type(const MidiMessage& m);
 std::string PrettyString(const MidiMessage& m);
 std::optional<uint8_t> Channel(const MidiMessage& m);         // none for other than channel events

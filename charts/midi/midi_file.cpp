@@ -15,6 +15,20 @@ MidiFile::MidiFile(MidiFormat format, std::vector<MidiTrack> tracks, uint16_t ti
   duration_ = ProcessTempoMap();
 }
 
+MidiFile::MidiFile(MidiFormat format, std::vector<MidiTrack> tracks, uint16_t ticksPerqn, const std::vector<size_t>& soundingNoteOns)
+    : format_(format), tracks_(std::move(tracks)), ticksPerQn_(ticksPerqn) {
+  if (tracks_.empty()) throw ArgumentException("No tracks provided to Midi File");
+  if (ticksPerQn_ == 0) throw InvalidDataException("Division of 0 ticks per quarter note is not supported by this library.");
+  duration_ = processTempoMap(&soundingNoteOns);
+}
+
+size_t soundingNoteOnsOf(const MidiTrack& track) {
+  size_t count = 0;
+  for (const auto& m : track.Messages)
+    if (auto* on = std::get_if<Events::NoteOnEvent>(&m); on && on->Velocity > 0) ++count;
+  return count;
+}
+
 const MidiTrack* MidiFile::GetTrackByName(const std::string& name) const {
   for (const auto& t : tracks_)
     if (t.Name == name) return &t;
@@ -61,7 +75,9 @@ uint8_t denominatorOf(const TimeSignature& ts) { return static_cast<uint8_t>(1u 
 
 }  // namespace
 
-double MidiFile::ProcessTempoMap() {
+double MidiFile::ProcessTempoMap() { return processTempoMap(nullptr); }
+
+double MidiFile::processTempoMap(const std::vector<size_t>* soundingNoteOns) {
   tempoMap_.clear();
   const double q = ticksPerQn_;
   std::map<int64_t, TempoEvent> tempoByTick;
@@ -90,9 +106,7 @@ double MidiFile::ProcessTempoMap() {
   noteTrack_ = 0;
   size_t most = 0;
   for (size_t i = 0; i < tracks_.size(); ++i) {
-    size_t count = 0;
-    for (const auto& m : tracks_[i].Messages)
-      if (auto* on = std::get_if<NoteOnEvent>(&m); on && on->Velocity > 0) ++count;
+    size_t count = soundingNoteOns && i < soundingNoteOns->size() ? (*soundingNoteOns)[i] : soundingNoteOnsOf(tracks_[i]);
     if (count > most) {
       most = count;
       noteTrack_ = i;

@@ -29,6 +29,9 @@ class TimeSigTempoEvent {
   bool operator==(const TimeSigTempoEvent&) const = default;
 };
 
+// The note-ons of a track with a velocity above 0.
+size_t soundingNoteOnsOf(const MidiTrack& track);
+
 class MidiFile {
  public:
   // Builds the map and times the notes. An empty track list raises ArgumentException; a division
@@ -54,6 +57,12 @@ class MidiFile {
   double ProcessTempoMap();
 
  private:
+  friend class MidiFileReader;
+  // The reader counts each track's sounding note-ons while it reads them, which spares a pass
+  // over every message of a big song.
+  MidiFile(MidiFormat format, std::vector<MidiTrack> tracks, uint16_t ticksPerqn, const std::vector<size_t>& soundingNoteOns);
+  double processTempoMap(const std::vector<size_t>* soundingNoteOns);
+
   MidiFormat format_;
   std::vector<MidiTrack> tracks_;
   uint16_t ticksPerQn_;

@@ -38,9 +38,10 @@ MidiFile MidiFileReader::FromStream(MemoryStream& s) {
     uint16_t division = SE::ReadUInt16BE(s);
     if (division & 0x8000) throw NotSupportedException("SMPTE delta time format is not supported by this library.");
     std::vector<MidiTrack> tracks;
+    std::vector<size_t> sounding(n, 0);
     tracks.reserve(std::min<size_t>(n, s.Remaining() / 8 + 1));  // a chunk takes at least 8 bytes
-    for (uint16_t i = 0; i < n; ++i) tracks.push_back(readTrack(s));
-    MidiFile file(static_cast<MidiFormat>(format), std::move(tracks), division);
+    for (uint16_t i = 0; i < n; ++i) tracks.push_back(readTrack(s, sounding[i]));
+    MidiFile file(static_cast<MidiFormat>(format), std::move(tracks), division, sounding);
     lastStatus = 0;
     return file;
   } catch (...) {
@@ -50,6 +51,12 @@ MidiFile MidiFileReader::FromStream(MemoryStream& s) {
 }
 
 MidiTrack MidiFileReader::readTrack(MemoryStream& s) {
+  size_t sounding = 0;
+  return readTrack(s, sounding);
+}
+
+MidiTrack MidiFileReader::readTrack(MemoryStream& s, size_t& soundingNoteOns) {
+  soundingNoteOns = 0;
   if (SE::ReadUInt32BE(s) != 0x4D54726B) throw InvalidDataException("MIDI track not recognized.");
   uint32_t length = SE::ReadUInt32BE(s);
   int64_t remaining = length;
@@ -60,12 +67,13 @@ MidiTrack MidiFileReader::readTrack(MemoryStream& s) {
   std::string name;
   while (remaining > 0) {
     int64_t before = s.Position();
-    bool got = readMessageInto(s, messages);
+    std::optional<uint32_t> delta = readMessageInto(s, messages);
     remaining -= s.Position() - before;
-    if (got) {
+    if (delta) {
       const MidiMessage& m = messages.back();
-      totalTicks += DeltaTime(m);
-      if (auto* tn = std::get_if<TrackName>(&m)) name = tn->Text();
+      totalTicks += *delta;
+      if (auto* on = std::get_if<NoteOnEvent>(&m)) soundingNoteOns += on->Velocity > 0;
+      else if (auto* tn = std::get_if<TrackName>(&m)) name = tn->Text();
     }
   }
   return MidiTrack(std::move(messages), totalTicks, std::move(name));
@@ -77,7 +85,7 @@ std::optional<MidiMessage> MidiFileReader::readMessage(MemoryStream& s) {
   return std::move(one.back());
 }
 
-bool MidiFileReader::readMessageInto(MemoryStream& s, std::vector<MidiMessage>& out) {
+std::optional<uint32_t> MidiFileReader::readMessageInto(MemoryStream& s, std::vector<MidiMessage>& out) {
   uint32_t delta = SE::ReadMidiMultiByte(s);
   uint8_t status = SE::ReadUInt8(s);
   if (status >= 0x80) {
@@ -93,32 +101,32 @@ bool MidiFileReader::readMessageInto(MemoryStream& s, std::vector<MidiMessage>& 
       case 0x80: {
         uint8_t key = SE::ReadUInt8(s), velocity = SE::ReadUInt8(s);
         out.emplace_back(std::in_place_type<NoteOffEvent>, delta, channel, key, velocity);
-        return true;
+        return delta;
       }
       case 0x90: {
         uint8_t key = SE::ReadUInt8(s), velocity = SE::ReadUInt8(s);
         out.emplace_back(std::in_place_type<NoteOnEvent>, delta, channel, key, velocity);
-        return true;
+        return delta;
       }
       case 0xA0: {
         uint8_t key = SE::ReadUInt8(s), pressure = SE::ReadUInt8(s);
         out.emplace_back(std::in_place_type<NotePressureEvent>, delta, channel, key, pressure);
-        return true;
+        return delta;
       }
       case 0xB0: {
         uint8_t controller = SE::ReadUInt8(s), value = SE::ReadUInt8(s);
         out.emplace_back(std::in_place_type<ControllerEvent>, delta, channel, controller, value);
-        return true;
+        return delta;
       }
       case 0xC0:
         out.emplace_back(std::in_place_type<ProgramChgEvent>, delta, channel, SE::ReadUInt8(s));
-        return true;
+        return delta;
       case 0xD0:
         out.emplace_back(std::in_place_type<ChannelPressureEvent>, delta, channel, SE::ReadUInt8(s));
-        return true;
+        return delta;
       default:
         out.emplace_back(std::in_place_type<PitchBendEvent>, delta, channel, SE::ReadUInt16LE(s));
-        return true;
+        return delta;
     }
   }
 
@@ -128,7 +136,7 @@ bool MidiFileReader::readMessageInto(MemoryStream& s, std::vector<MidiMessage>& 
     std::vector<uint8_t> data = SE::ReadBytes(s, length);
     data.insert(data.begin(), 0xF0);
     out.emplace_back(std::in_place_type<SysexEvent>, delta, std::move(data), uint8_t{0xF0});
-    return true;
+    return delta;
   }
 
   if (status == 0xFF) {
@@ -138,56 +146,56 @@ bool MidiFileReader::readMessageInto(MemoryStream& s, std::vector<MidiMessage>& 
       case 0x00:
         requireLength(length, 2, "Sequence number events must have 2 bytes of data; this one has ");
         out.emplace_back(std::in_place_type<SequenceNumber>, delta, SE::ReadUInt16BE(s));
-        return true;
-      case 0x01: out.emplace_back(std::in_place_type<TextEvent>, delta, asciiOf(SE::ReadBytes(s, length))); return true;
-      case 0x02: out.emplace_back(std::in_place_type<CopyrightNotice>, delta, asciiOf(SE::ReadBytes(s, length))); return true;
-      case 0x03: out.emplace_back(std::in_place_type<TrackName>, delta, asciiOf(SE::ReadBytes(s, length))); return true;
-      case 0x04: out.emplace_back(std::in_place_type<InstrumentName>, delta, asciiOf(SE::ReadBytes(s, length))); return true;
-      case 0x05: out.emplace_back(std::in_place_type<Lyric>, delta, asciiOf(SE::ReadBytes(s, length))); return true;
-      case 0x06: out.emplace_back(std::in_place_type<Marker>, delta, asciiOf(SE::ReadBytes(s, length))); return true;
-      case 0x07: out.emplace_back(std::in_place_type<CuePoint>, delta, asciiOf(SE::ReadBytes(s, length))); return true;
+        return delta;
+      case 0x01: out.emplace_back(std::in_place_type<TextEvent>, delta, asciiOf(SE::ReadBytes(s, length))); return delta;
+      case 0x02: out.emplace_back(std::in_place_type<CopyrightNotice>, delta, asciiOf(SE::ReadBytes(s, length))); return delta;
+      case 0x03: out.emplace_back(std::in_place_type<TrackName>, delta, asciiOf(SE::ReadBytes(s, length))); return delta;
+      case 0x04: out.emplace_back(std::in_place_type<InstrumentName>, delta, asciiOf(SE::ReadBytes(s, length))); return delta;
+      case 0x05: out.emplace_back(std::in_place_type<Lyric>, delta, asciiOf(SE::ReadBytes(s, length))); return delta;
+      case 0x06: out.emplace_back(std::in_place_type<Marker>, delta, asciiOf(SE::ReadBytes(s, length))); return delta;
+      case 0x07: out.emplace_back(std::in_place_type<CuePoint>, delta, asciiOf(SE::ReadBytes(s, length))); return delta;
       case 0x20:
         requireLength(length, 1, "Channel prefix events must have 1 byte of data; this one has ");
         out.emplace_back(std::in_place_type<ChannelPrefix>, delta, SE::ReadUInt8(s));
-        return true;
+        return delta;
       case 0x2F:
         // The length is not checked and no data byte is taken.
         out.emplace_back(std::in_place_type<EndOfTrackEvent>, delta);
-        return true;
+        return delta;
       case 0x51:
         requireLength(length, 3, "Tempo events must have 3 bytes of data; this one has ");
         out.emplace_back(std::in_place_type<TempoEvent>, delta, SE::ReadUInt24BE(s));
-        return true;
+        return delta;
       case 0x54: {
         requireLength(length, 5, "SMTPE Offset events must have 5 bytes of data; this one has ");
         uint8_t b[5] = {};
         s.Read(b, 5);
         out.emplace_back(std::in_place_type<SmtpeOffset>, delta, b[0], b[1], b[2], b[3], b[4]);
-        return true;
+        return delta;
       }
       case 0x58: {
         requireLength(length, 4, "Time Signature events must have 4 bytes of data; this one has ");
         uint8_t b[4] = {};
         s.Read(b, 4);
         out.emplace_back(std::in_place_type<TimeSignature>, delta, b[0], b[1], b[2], b[3]);
-        return true;
+        return delta;
       }
       case 0x59: {
         requireLength(length, 2, "Key Signature events must have 2 bytes of data; this one has ");
         uint8_t b[2] = {};
         s.Read(b, 2);
         out.emplace_back(std::in_place_type<KeySignature>, delta, b[0], b[1]);
-        return true;
+        return delta;
       }
-      case 0x7F: out.emplace_back(std::in_place_type<SequencerSpecificEvent>, delta, SE::ReadBytes(s, length)); return true;
-      default: s.Skip(length); return false;
+      case 0x7F: out.emplace_back(std::in_place_type<SequencerSpecificEvent>, delta, SE::ReadBytes(s, length)); return delta;
+      default: s.Skip(length); return std::nullopt;
     }
   }
 
   // 0xF1 to 0xFE (an 0xF7 escape, say), or a data byte before any channel status in this file.
   uint32_t length = SE::ReadMidiMultiByte(s);
   out.emplace_back(std::in_place_type<SysexEvent>, delta, SE::ReadBytes(s, length), status);
-  return true;
+  return delta;
 }
 
 }  // namespace MidiCS

@@ -24,7 +24,9 @@ class MidiFileReader {
   static std::optional<MidiMessage> readMessage(MemoryStream& s);
 
  private:
-  static bool readMessageInto(MemoryStream& s, std::vector<MidiMessage>& out);
+  // Appends the event to out unless it is skipped; returns its delta time then.
+  static std::optional<uint32_t> readMessageInto(MemoryStream& s, std::vector<MidiMessage>& out);
+  static MidiTrack readTrack(MemoryStream& s, size_t& soundingNoteOns);
 };
 
 }  // namespace MidiCS

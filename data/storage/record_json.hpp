@@ -60,7 +60,10 @@ Json toJson(const T& record) {
   auto visit = [&](const char* name, const auto& field, unsigned forms) {
     if (forms & kJson) j[name] = fieldJson(field);
   };
-  T::fields(visit, record);
+  if constexpr (requires { T::jsonFields(visit, record); })
+    T::jsonFields(visit, record);
+  else
+    T::fields(visit, record);
   return j;
 }
 

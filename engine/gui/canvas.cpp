@@ -111,6 +111,16 @@ void send(const Ref<Component>& target, F&& call) {
   if (Component* c = target.get(); c && c->isActiveAndEnabled())
     if (auto* h = dynamic_cast<H*>(c)) call(*h);
 }
+// Every active handler of H on the target's object, in component order.
+template <class H, class F>
+void sendAll(const Ref<Component>& target, F&& call) {
+  Component* c = target.get();
+  if (!c) return;
+  std::vector<Ref<Component>> handlers;
+  for (Component* other : c->gameObject().getComponents<Component>())
+    if (dynamic_cast<H*>(other)) handlers.emplace_back(other);
+  for (auto& h : handlers) send<H>(h, call);
+}
 }  // namespace
 
 void EventSystem::process(Scene& scene) {
@@ -131,6 +141,7 @@ void EventSystem::process(Scene& scene) {
         if (!press) press = handlerFor<IPointerClickHandler>(hit);
         d.pointerPress = press;
         d.pointerDrag = handlerFor<IDragHandler>(hit);
+        sendAll<IInitializePotentialDragHandler>(d.pointerDrag, [&](auto& h) { h.onInitializePotentialDrag(d); });
         send<IPointerDownHandler>(d.pointerPress, [&](auto& h) { h.onPointerDown(d); });
         break;
       }
@@ -138,9 +149,9 @@ void EventSystem::process(Scene& scene) {
         if (!st.pressed || !d.pointerDrag) break;
         if (!d.dragging && (ev.position - d.pressPosition).length() >= kDragThreshold) {
           d.dragging = true;
-          send<IBeginDragHandler>(d.pointerDrag, [&](auto& h) { h.onBeginDrag(d); });
+          sendAll<IBeginDragHandler>(d.pointerDrag, [&](auto& h) { h.onBeginDrag(d); });
         }
-        if (d.dragging) send<IDragHandler>(d.pointerDrag, [&](auto& h) { h.onDrag(d); });
+        if (d.dragging) sendAll<IDragHandler>(d.pointerDrag, [&](auto& h) { h.onDrag(d); });
         break;
       }
       case PointerEvent::Type::Up: {
@@ -151,7 +162,7 @@ void EventSystem::process(Scene& scene) {
         Component* click = handlerFor<IPointerClickHandler>(hit);
         if (!d.dragging && click && Ref<Component>(click) == d.pointerPress)
           send<IPointerClickHandler>(d.pointerPress, [&](auto& h) { h.onPointerClick(d); });
-        if (d.dragging) send<IEndDragHandler>(d.pointerDrag, [&](auto& h) { h.onEndDrag(d); });
+        if (d.dragging) sendAll<IEndDragHandler>(d.pointerDrag, [&](auto& h) { h.onEndDrag(d); });
         d.dragging = false;
         d.pointerPress = nullptr;
         d.pointerDrag = nullptr;

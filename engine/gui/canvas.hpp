@@ -75,7 +75,14 @@ struct IPointerClickHandler { virtual void onPointerClick(PointerEventData&) = 0
 struct IBeginDragHandler { virtual void onBeginDrag(PointerEventData&) = 0; virtual ~IBeginDragHandler() = default; };
 struct IDragHandler { virtual void onDrag(PointerEventData&) = 0; virtual ~IDragHandler() = default; };
 struct IEndDragHandler { virtual void onEndDrag(PointerEventData&) = 0; virtual ~IEndDragHandler() = default; };
+// Told at pointer-down that a drag may follow, whatever takes the press (a scroll view stops gliding).
+struct IInitializePotentialDragHandler {
+  virtual void onInitializePotentialDrag(PointerEventData&) = 0;
+  virtual ~IInitializePotentialDragHandler() = default;
+};
 
+// Press, up and click go to the nearest handler; the drag events go to every handler on the
+// drag target's object, so a scroll view and a carousel beside it hear the same drag.
 class EventSystem {
  public:
   static constexpr float kDragThreshold = 10;  // pixels

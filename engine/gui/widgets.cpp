@@ -37,6 +37,8 @@ void Toggle::setIsOn(bool on) {
   if (isOn_ == on) return;
   isOn_ = on;
   apply();
+  if (on)
+    if (ToggleGroup* g = group.get()) g->notifyOn(*this);
   onValueChanged.invoke(on);
 }
 void Toggle::setIsOnWithoutNotify(bool on) {
@@ -47,7 +49,14 @@ void Toggle::apply() {
   if (Graphic* g = graphic.get()) g->gameObject().setActive(isOn_);
 }
 void Toggle::onPointerClick(PointerEventData&) {
-  if (isActiveAndEnabled() && isInteractable()) setIsOn(!isOn_);
+  if (!isActiveAndEnabled() || !isInteractable()) return;
+  if (isOn_ && group && !group->allowSwitchOff) return;
+  setIsOn(!isOn_);
+}
+
+void ToggleGroup::notifyOn(Toggle& on) {
+  for (Toggle* t : gameObject().getComponentsInChildren<Toggle>(true))
+    if (t != &on && t->group.get() == this && t->isOn()) t->setIsOn(false);
 }
 
 float Slider::normalizedValue() const {

@@ -67,9 +67,12 @@ class Button : public Selectable, public IPointerClickHandler {
   void press();
 };
 
+class ToggleGroup;
+
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
   Ref<Graphic> graphic;  // the check mark, shown while on
+  Ref<ToggleGroup> group;  // at most one toggle of a group is on
   SceneEvent<bool> onValueChanged;
   bool isOn() const { return isOn_; }
   void setIsOn(bool on);  // raises onValueChanged on a change
@@ -79,6 +82,14 @@ class Toggle : public Selectable, public IPointerClickHandler {
  private:
   void apply();
   bool isOn_ = true;
+};
+
+// Toggles that name this group and sit under its object: switching one on switches the others
+// off (each raising its change); a tap on the one that is on leaves it on unless allowSwitchOff.
+class ToggleGroup : public Component {
+ public:
+  bool allowSwitchOff = false;
+  void notifyOn(Toggle& on);
 };
 
 class Slider : public Selectable, public IDragHandler, public IPointerClickHandler {

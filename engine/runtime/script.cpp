@@ -1,6 +1,7 @@
 #include "engine/runtime/script.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/files.hpp"
@@ -52,6 +53,23 @@ std::optional<Script> Script::parse(const std::string& text, std::string* error)
       ev.kind = ScriptEvent::Kind::Capture;
       ev.file = e["capture"].get<std::string>();
       known = true;
+    }
+    if (e.contains("drag")) {
+      // A drag is a press, a move every 60th of a second along the line, and a release.
+      const auto& d = e["drag"];
+      Vec2 from, to;
+      if (!d.is_array() || d.size() != 2 || !readPos(d[0], from) || !readPos(d[1], to))
+        return fail(where + ": \"drag\" needs [[x, y], [x, y]]");
+      double seconds = e.value("seconds", 0.25);
+      if (!(seconds > 0) || seconds > 60) return fail(where + ": \"seconds\" must lie in (0, 60]");
+      int steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
+      s.events_.push_back({ev.t, ScriptEvent::Kind::Down, from, {}});
+      for (int i = 1; i <= steps; ++i) {
+        float f = static_cast<float>(i) / static_cast<float>(steps);
+        s.events_.push_back({ev.t + seconds * f, ScriptEvent::Kind::Move, from + (to - from) * f, {}});
+      }
+      s.events_.push_back({ev.t + seconds + 1.0 / 60, ScriptEvent::Kind::Up, to, {}});
+      continue;
     }
     if (!known) return fail(where + ": no known action");
     s.events_.push_back(ev);

@@ -2,7 +2,10 @@
 // Timed input for headless runs and demos, read from JSON:
 //   [{"t": 2.5, "tap": [270, 700]}, {"t": 3, "down": [270, 700]}, {"t": 3.2, "move": [300, 500]},
 //    {"t": 3.4, "up": [300, 500]}, {"t": 5, "back": true}, {"t": 6, "pause": true},
-//    {"t": 7, "resume": true}, {"t": 8, "capture": "shot.png"}, {"t": 9, "quit": true}]
+//    {"t": 7, "resume": true}, {"t": 8, "capture": "shot.png"}, {"t": 9, "quit": true},
+//    {"t": 10, "drag": [[400, 500], [100, 500]], "seconds": 0.25}]
+// A drag presses at the first point, moves along the line once a frame for `seconds` (0.25 when
+// left out) and releases at the second point a frame later.
 // Times are real seconds since start; positions are window pixels from the top-left corner, as
 // measured on a screenshot.
 #include <filesystem>

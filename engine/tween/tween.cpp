@@ -24,6 +24,7 @@ struct TweenCore {
   bool snap = false;
   bool paused = false;
   bool killed = false;
+  bool completing = false;
   bool started = false;
   float delayElapsed = 0;
   float elapsed = 0;
@@ -74,7 +75,10 @@ void start(TweenCore& c, bool callbacks) {
 }
 
 void completeCore(TweenCore& c, bool callbacks) {
-  if (c.killed || c.loops < 0) return;
+  // A completion callback that completes or kills this tween again (by its id, say) must not
+  // complete it a second time.
+  if (c.killed || c.loops < 0 || c.completing) return;
+  c.completing = true;
   start(c, callbacks);
   c.loopIndex = std::max(0, c.loops - 1);
   c.elapsed = c.duration * static_cast<float>(c.loops);

@@ -24,6 +24,7 @@
 //   ui/panel                   cream panel, nine-sliced (Sprite::border set)
 //   ui/button                  white button to be tinted, nine-sliced
 //   ui/lock                    padlock for locked items, full colour
+//   ui/dot                     page dot, white, tinted by its state
 // White art is meant to be tinted by the renderer's colour; everything else is full colour.
 #include <map>
 #include <memory>

@@ -176,11 +176,19 @@ Drawn lock() {
   return {"ui/lock", std::move(img), {0.5f, 0.5f}, {}};
 }
 
+// A page dot: a white disc with a soft rim, tinted by the dot's state.
+Drawn dot() {
+  Image img = canvas(48, 48);
+  eng::fill(img, Shape::circle({24, 24}, 18), hex(0xFFFFFF));
+  eng::dropShadow(img, {0, 2}, 2, hex(0x000000, 0.25f));
+  return {"ui/dot", std::move(img), {0.5f, 0.5f}, {}};
+}
+
 }  // namespace
 
 void addInterfaceJobs(std::vector<Job>& jobs) {
   jobs.push_back([] { return std::vector<Drawn>{background()}; });
-  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock()}; });
+  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock(), dot()}; });
   jobs.push_back([] { return std::vector<Drawn>{splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()}; });
 }
 

@@ -8,16 +8,17 @@
 #include "engine/core/log.hpp"
 #include "tests/data/record_support.hpp"
 
+// Each record's inherited members come first, as the cloud copy lists them.
 TEST(GameDataJson, ANewRecord) {
   EXPECT_EQ(ToJson(GameData()),
-            R"({"config":{"rebornType":0,"rebornBy":3,"suggestUpdateVersion":0,"notiLocalHourly":1,)"
-            R"("notiLocalHappyTime":1,"liveAtReborn":0,"liveAtStart":0,"gameLevelSpeed":5.0,"playAtFirstInstall":0,)"
-            R"("testingAB":"","timeBetweenRebornByAds":45,"timePlayToShowAds":15,"timePlayRedueToShowAds":30,)"
-            R"("rebornTypeCheck":1},"user":{"live":15,"liveCountDown":0,"latencyUser":0.0,"level":1,"coin":0,)"
-            R"("totalCoinEarn":0,"totalCoinSpend":0,"diamond":0,"totalDiamondEarn":0,"totalDiamondSpend":0,"star":0,)"
-            R"("totalStarEarn":0,"totalStarSpend":0,"versionInstall":0,"versionCurrent":0,"session":0,"totalPlay":0,)"
-            R"("totalTimePlay":0,"totalAdInterstitial":0,"totalAdRewarded":0,"totalAdBanner":0,"id":null,"email":null,)"
-            R"("name":null},"stages":[],"skins":[],"themes":[],"weapons":[],"cocktails":[]})");
+            R"({"config":{"timeBetweenRebornByAds":45,"timePlayToShowAds":15,"timePlayRedueToShowAds":30,)"
+            R"("rebornTypeCheck":1,"gameLevelSpeed":5.0,"playAtFirstInstall":0,"testingAB":"","rebornType":0,)"
+            R"("rebornBy":3,"suggestUpdateVersion":0,"notiLocalHourly":1,"notiLocalHappyTime":1,"liveAtReborn":0,)"
+            R"("liveAtStart":0},"user":{"id":null,"email":null,"name":null,"versionInstall":0,"versionCurrent":0,)"
+            R"("session":0,"totalPlay":0,"totalTimePlay":0,"totalAdInterstitial":0,"totalAdRewarded":0,)"
+            R"("totalAdBanner":0,"live":15,"liveCountDown":0,"latencyUser":0.0,"level":1,"coin":0,"totalCoinEarn":0,)"
+            R"("totalCoinSpend":0,"diamond":0,"totalDiamondEarn":0,"totalDiamondSpend":0,"star":0,"totalStarEarn":0,)"
+            R"("totalStarSpend":0},"stages":[],"skins":[],"themes":[],"weapons":[],"cocktails":[]})");
 }
 
 TEST(GameDataJson, HoldsOnlyItsOwnFields) {

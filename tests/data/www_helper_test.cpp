@@ -170,7 +170,8 @@ TEST_F(Downloader, RetryCountsDownThreeSecondsAndReportsOnce) {
 }
 
 TEST_F(Downloader, StalledDownloadsTimeOutInGameTimeFirstAfter2_5ThenAfter5Seconds) {
-  server.route("/stall", cutShort(5000, 100, true));
+  // Nothing after the headers: the idle clock runs from the request, whatever the first bytes' latency.
+  server.route("/stall", cutShort(5000, 0, true));
   TimedCalls<Bytes> single;
   double start = eng::Time::time;
   runOnce(WWWHelper::DoGetContent<Bytes>(single.callback(), server.url("/stall"), "stage_s", 2.5f), single);

@@ -219,3 +219,16 @@ TEST(Ease, CurvesAndNamedEasesHitTheirEnds) {
   EXPECT_FLOAT_EQ(curve.evaluate(1.5f), 0);
   EXPECT_GT(curve.evaluate(0.25f), 0.3f);
 }
+
+TEST(TweenReentry, ACompletionThatCompletesItsOwnIdRunsOnce) {
+  eng::tween::killAll();
+  int done = 0;
+  eng::tween::delayedCall(0.1f, [&] {
+    ++done;
+    eng::tween::kill("again", true);
+    eng::tween::complete("again");
+  }).setId("again");
+  for (int i = 0; i < 20; ++i) eng::tween::update(1 / 60.f, 1 / 60.f);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(eng::tween::count(), 0u);
+}

@@ -35,7 +35,7 @@ const Slot kSlots[] = {
     {"DataHooks::LogDownload", [] { return DataHooks::LogDownload.filled(); }, true},
     {"UIHooks::PlaySound", [] { return UIHooks::PlaySound.filled(); }, true},
     {"UIHooks::LogScreen", [] { return UIHooks::LogScreen.filled(); }, true},
-    {"UIHooks::AndroidShare", [] { return UIHooks::AndroidShare.filled(); }, false},
+    {"UIHooks::AndroidShare", [] { return UIHooks::AndroidShare.filled(); }, true},
     {"UIHooks::QualityInt", [] { return UIHooks::QualityInt.filled(); }, true},
     {"UIHooks::LogEvent", [] { return UIHooks::LogEvent.filled(); }, true},
     {"AudioHooks::CurrentState", [] { return AudioHooks::CurrentState.filled(); }, true},

@@ -2,6 +2,8 @@
 // and the actions of the push message or local notification that opened the app.
 #include <gtest/gtest.h>
 
+#include "engine/platform/clock.hpp"
+
 #include "data/storage/save_file.hpp"
 #include "tests/screens/shell_support.hpp"
 #include "ui/ui_manager.hpp"
@@ -345,11 +347,13 @@ TEST(OpenedByNotification, AServiceThatCannotReadSendsNoOpenEvent) {
 
 TEST(OpenedByNotification, ClaimTimesCountFromNowForOneDay) {
   DateTime now = DateTimeConverter::Make(2030, 1, 1, 12, 0, 0);
+  eng::WallClock::set(now);
   auto at = [&](std::chrono::seconds ago) { return NotiData(NotifiId::Timer, RewardType::Coin, 1, now - ago, "", ""); };
-  EXPECT_TRUE(at(std::chrono::seconds(0)).IsCanClamp(now));
-  EXPECT_FALSE(at(std::chrono::hours(24)).IsCanClamp(now));
-  EXPECT_TRUE(at(std::chrono::hours(24) - std::chrono::seconds(1)).IsCanClamp(now));
-  EXPECT_FALSE(at(-std::chrono::seconds(1)).IsCanClamp(now));
+  EXPECT_TRUE(at(std::chrono::seconds(0)).IsCanClamp());
+  EXPECT_FALSE(at(std::chrono::hours(24)).IsCanClamp());
+  EXPECT_TRUE(at(std::chrono::hours(24) - std::chrono::seconds(1)).IsCanClamp());
+  EXPECT_FALSE(at(-std::chrono::seconds(1)).IsCanClamp());
+  eng::WallClock::useReal();
   EXPECT_EQ(at(std::chrono::seconds(0)).title, "Hourly Gift");
   EXPECT_EQ(at(std::chrono::seconds(0)).message, "Check it now!");
 }

@@ -47,6 +47,18 @@ class Harness {
   bool runUntil(const std::function<bool()>& done, float maxSeconds) { return engine_->runUntil(done, maxSeconds); }
   // A tap in window pixels from the top-left, as on a screenshot.
   void tapWindow(eng::Vec2 p) { engine_->tap({p.x, static_cast<float>(engine_->options().height) - p.y}); }
+  // A drag in window pixels: press, one move a frame over `frames` frames, release a frame later.
+  void dragWindow(eng::Vec2 from, eng::Vec2 to, int frames) {
+    auto screen = [this](eng::Vec2 p) { return eng::Vec2{p.x, static_cast<float>(engine_->options().height) - p.y}; };
+    engine_->pointerDown(screen(from));
+    engine_->runFrames(1);
+    for (int i = 1; i <= frames; ++i) {
+      engine_->pointerMove(screen(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames))));
+      engine_->runFrames(1);
+    }
+    engine_->pointerUp(screen(to));
+    engine_->runFrames(1);
+  }
 
  private:
   TempDir dir_;

@@ -1,7 +1,8 @@
 // Writes the small Standard MIDI Files the MIDI tests read. The bytes are laid out by hand here,
 // not by the game's writer, so the tests check the reader against an independent encoding.
 //
-//   midigen OUT_DIR
+//   midigen tests OUT_DIR     the test songs below
+//   midigen stages OUT_DIR    one song per stage of the catalogue, stage_1.mid to stage_6.mid
 //
 // tempo_track.mid    format 1, division 480: a tempo track as long as the song (6/8; 120, 80 and
 //                    240 BPM from ticks 0, 1920 and 3840; ends at 5760), a lead of 12 notes every
@@ -11,6 +12,11 @@
 //                    every 48 ticks, 24 long, ended by velocity-0 note-ons in running status.
 // format0_plain.mid   the same song with every status byte written out.
 // format0_noteoff.mid the same song ended by note-offs.
+//
+// The stage songs are written for the chart tool to rate: each has its own tempo and rhythm, from
+// the quarter notes of the first stage to the sixteenth runs of the last, a melody walked along a
+// scale and a bass in half notes. The easy ones are format 1 with a tempo track as long as the
+// song; stage 4 is format 0 with velocity-0 note-offs, as many editors write.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -140,14 +146,101 @@ Bytes format0Song(bool running, bool noteOffs) {
   return file(0, 96, {t});
 }
 
+struct StageSong {
+  const char* name;
+  uint32_t micros;       // tempo at the start
+  int changeBar;         // bar of a tempo change, or -1
+  uint32_t changeMicros;
+  bool format0;
+  std::vector<std::vector<uint32_t>> bars;  // note lengths of each bar of the pattern, 1920 ticks each
+};
+
+// Scale steps walked up and down, so neighbouring notes are close, as a tune is.
+uint8_t melodyKey(int n, int seed) {
+  static const int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16};
+  int walk = (n * (3 + seed) + n / 5 * seed) % 18;
+  int step = walk < 9 ? walk : 18 - walk;
+  return static_cast<uint8_t>(60 + scale[step % 10]);
+}
+
+Bytes stageSong(const StageSong& song, int seed) {
+  constexpr uint32_t kBar = 1920;
+  constexpr int kBars = 34;  // two bars before the first note counts, then 32
+  Track tempo;
+  tempo.text(0, 0x03, song.name);
+  tempo.meta(0, 0x58, {4, 2, 24, 8});
+  tempo.tempo(0, song.micros);
+  uint32_t at = 0;
+  if (song.changeBar > 0) {
+    tempo.tempo(song.changeBar * kBar, song.changeMicros);
+    at = song.changeBar * kBar;
+  }
+
+  Track lead;
+  lead.text(0, 0x03, "Lead");
+  lead.channel(0, 0xC0, {static_cast<uint8_t>(seed * 8)});
+  uint32_t gap = 0;
+  int n = 0;
+  for (int bar = 0; bar < kBars; ++bar) {
+    const auto& lengths = song.bars[bar % song.bars.size()];
+    for (uint32_t len : lengths) {
+      uint8_t key = melodyKey(n++, seed);
+      uint32_t sound = len * 3 / 4;
+      lead.channel(gap, 0x90, {key, static_cast<uint8_t>(90 + n % 20)});
+      if (song.format0) lead.channel(sound, 0x90, {key, 0});
+      else lead.channel(sound, 0x80, {key, 64});
+      gap = len - sound;
+    }
+  }
+
+  Track bass;
+  bass.text(0, 0x03, "Bass");
+  for (int half = 0; half < kBars * 2; ++half) {
+    auto key = static_cast<uint8_t>(36 + (half / 2 % 4) * 2);
+    bass.channel(half ? 240 : 0, 0x91, {key, 80});
+    bass.channel(720, 0x81, {key, 0});
+  }
+  tempo.end(kBars * kBar - at);
+  lead.end(gap);
+  bass.end(0);
+
+  if (!song.format0) return file(1, 480, {tempo, lead, bass});
+  // One track: the tempo events first, then the lead; the bass stays out of a format-0 song.
+  Track one;
+  one.running = true;
+  one.text(0, 0x03, song.name);
+  one.meta(0, 0x58, {4, 2, 24, 8});
+  one.tempo(0, song.micros);
+  one.b.insert(one.b.end(), lead.b.begin() + 4 + 4, lead.b.end());  // the lead without its name meta
+  return file(0, 480, {one});
+}
+
+int writeStages(const std::filesystem::path& out) {
+  using L = std::vector<uint32_t>;
+  const std::vector<StageSong> songs = {
+      {"Morning Market", 625000, -1, 0, false, {L{480, 480, 480, 480}, L{960, 480, 480}}},
+      {"Citrus Groove", 576923, -1, 0, false, {L{480, 240, 240, 480, 480}, L{480, 480, 480, 480}}},
+      {"Berry Bounce", 535714, 18, 500000, false, {L{240, 240, 240, 240, 240, 240, 240, 240}, L{480, 240, 240, 480, 240, 240}}},
+      {"Melon Drive", 500000, -1, 0, true, {L{240, 240, 120, 120, 240, 480, 240, 240}, L{480, 240, 240, 480, 480}}},
+      {"Tropical Rush", 454545, -1, 0, false, {L{360, 360, 240, 360, 360, 240}, L{120, 120, 120, 120, 240, 240, 240, 240, 480}}},
+      {"Midnight Smoothie", 416667, 26, 400000, false,
+       {L{120, 120, 120, 120, 120, 120, 120, 120, 240, 240, 240, 240}, L{240, 240, 240, 240, 120, 120, 120, 120, 480}}},
+  };
+  std::filesystem::create_directories(out);
+  for (size_t i = 0; i < songs.size(); ++i)
+    save(out / ("stage_" + std::to_string(i + 1) + ".mid"), stageSong(songs[i], static_cast<int>(i + 1)));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: midigen OUT_DIR\n", stderr);
+  if (argc != 3 || (std::string(argv[1]) != "tests" && std::string(argv[1]) != "stages")) {
+    std::fputs("usage: midigen tests|stages OUT_DIR\n", stderr);
     return 2;
   }
-  std::filesystem::path out = argv[1];
+  std::filesystem::path out = argv[2];
+  if (std::string(argv[1]) == "stages") return writeStages(out);
   std::filesystem::create_directories(out);
   save(out / "tempo_track.mid", tempoTrackSong());
   save(out / "format0_running.mid", format0Song(true, false));
