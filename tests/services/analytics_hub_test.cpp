@@ -259,3 +259,41 @@ TEST(AnalyticsHub, TheGeolocationSettingMustBeAWebAddressAndAnswersMustHoldACoun
   svc::settle(s.h, [] { return !AnalyticsManager::isGettingCountry; }, 5);
   EXPECT_TRUE(logs.contains("Could not get geo data: "));
 }
+
+TEST(AnalyticsHub, StageEventsFollowTheStarsAndTheCounts) {
+  Hub s;
+  auto stage = std::make_shared<StageData>();
+  stage->name = "Stage 3";
+  stage->id = "stage_3";
+  stage->index = 3;
+  s.h.scene().create("DataManager").addComponentWith<DataManager>([&](DataManager& d) {
+    d.loadOnStart = false;
+    d.stageDatas = std::make_shared<StageDatas>();
+    d.stageDatas->list->push_back(stage);
+  });
+  s.player(false);
+  stage->star = 1;
+  stage->totalFail = 30;
+  AnalyticsManager::LogStageStart();
+  AnalyticsManager::LogStageFail();
+  AnalyticsManager::LogStageHardest();
+  AnalyticsManager::LogStageComplete();   // not three stars: nothing
+  AnalyticsManager::LogStagePopulated();  // nor this
+  stage->star = 3;
+  stage->count = 100;
+  AnalyticsManager::LogStageComplete();
+  AnalyticsManager::LogStagePopulated();
+  AnalyticsManager::LogStageFail();  // three stars: nothing
+  stage->count = 9;
+  AnalyticsManager::LogStagePopulated();  // below ten: nothing
+  EXPECT_EQ(svc::eventNames(analytics_journal::kEngine),
+            (std::vector<std::string>{"level_start", "level_3_start", "level_fail", "level_3_fail_1",
+                                      "stage_1_star_hardest_25", "level_complete", "level_3_complete",
+                                      "stage_populated_100"}));
+  auto stageSet = svc::events(analytics_journal::kEngine, "level_3_start");
+  ASSERT_EQ(stageSet.size(), 1u);
+  EXPECT_EQ(stageSet[0]["params"]["stage_id"], "stage_3");
+  // The song events go to the mobile backend only, with the stage's numbers.
+  EXPECT_EQ(svc::events(analytics_journal::kFirebase, "song_fail").size(), 1u);
+  EXPECT_EQ(svc::events(analytics_journal::kFirebase, "song_end").size(), 1u);
+}
