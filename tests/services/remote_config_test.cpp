@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/hooks_wiring.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/prefs.hpp"
@@ -112,6 +113,14 @@ TEST(RemoteConfig, AMessageIsKeptAndLoggedAsTheBackendDeliversIt) {
   ASSERT_NE(FirebaseHelper::firebaseMessage, nullptr);
   EXPECT_EQ(FirebaseHelper::firebaseMessage->data.at("coin"), "100");
   ASSERT_NE(FirebaseHelper::notification, nullptr);
+  // The start-up reads it through its hook, as the shell's opened-by-push actions do.
+  app::wireHooks();
+  auto push = ScreenHooks::LastPushMessage();
+  ASSERT_TRUE(push.has_value());
+  EXPECT_TRUE(push->hasNotification);
+  EXPECT_EQ(push->title, "Gift");
+  EXPECT_EQ(push->data, (std::vector<std::pair<std::string, std::string>>{{"coin", "100"}, {"url", "https://example.org"}}));
+  app::resetHooks();
   for (const char* line : {"On Message Received", "Received a new message", "Title: Gift", "Body: Come back for coins",
                            "ChannelId: gifts", "From: /topics/default", "Data:", "\ncoin: 100"})
     EXPECT_TRUE(logs.contains(line)) << line;
