@@ -172,6 +172,7 @@ void FirebaseHelper::InitializeFirebase(Callback callback, bool initRemote) {
     SetStatus(FirebaseStatus::Initialing);
     DebugMode::Log("[Firebase] Initialize " + nameOf(Status()));
     try {
+      mobile_backend::setAnalyticsCollection(true);
       DebugMode::Log("[Firebase] Analytics Initialized");
     } catch (const FirebaseException& e) {
       DebugMode::LogError(std::string("[Firebase] Analytics Initialized ") + e.what());

@@ -41,6 +41,7 @@ struct State {
   TokenHandler onToken;
   MessageHandler onMessage;
   std::set<std::string> topics;
+  bool collecting = false;
 };
 
 State& state() {
@@ -265,6 +266,9 @@ bool activate() {
 void loadActivated() {
   if (auto stored = readStore()) state().activated = stored->values;
 }
+
+void setAnalyticsCollection(bool on) { state().collecting = on; }
+bool analyticsCollection() { return state().collecting; }
 
 void setHandlers(TokenHandler onToken, MessageHandler onMessage) {
   state().onToken = std::move(onToken);

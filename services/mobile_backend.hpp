@@ -135,6 +135,12 @@ bool activate();
 // The activated values of an earlier run, from the data folder.
 void loadActivated();
 
+// ---- analytics ----
+// The SDK's collection switch; the journal is written by the sink whatever it says, as the SDK
+// keeps events until collection is on.
+void setAnalyticsCollection(bool on);
+bool analyticsCollection();
+
 // ---- messaging ----
 using TokenHandler = std::function<void(const std::string& sender, const std::string& token)>;
 using MessageHandler = std::function<void(const std::string& sender, const FirebaseMessage& message)>;

@@ -67,6 +67,7 @@ TEST(RemoteConfig, CheckThenInitialiseWalksTheStatusMachine) {
   EXPECT_TRUE(logs.contains("[Firebase] SubscribeAsync completed"));
   EXPECT_TRUE(logs.contains("[Firebase] Status Initialized"));
   EXPECT_EQ(mobile_backend::topics(), std::vector<std::string>{"default"});
+  EXPECT_TRUE(mobile_backend::analyticsCollection());
   EXPECT_EQ(FirebaseHelper::RemoteGetValueString("gameLevelSpeed"), "5");
   EXPECT_EQ(FirebaseHelper::RemoteGetValueInt("rebornTypeCheck"), 1);
 
