@@ -11,6 +11,7 @@
 #include "gameplay/quality_manager.hpp"
 #include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
+#include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/firebase_helper.hpp"
 #include "services/android/plugin_helper.hpp"
@@ -100,6 +101,12 @@ void wireHooks() {
   ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool, bool, bool) {
     if (onRead) onRead(std::nullopt);
   });
+  ScreenHooks::ShowInterstitial.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    AdsManager::ShowInterstitial(std::move(callback), placementName, itemId);
+  });
+  ScreenHooks::ShowVideoReward.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
+    AdsManager::ShowVideoReward(std::move(callback), placementName, itemId);
+  });
 }
 
 void resetHooks() {
@@ -146,6 +153,8 @@ void resetHooks() {
   ScreenHooks::GiftShow.clear();
   ScreenHooks::GiftSetHourly.clear();
   ScreenHooks::ShowResult.clear();
+  ScreenHooks::ShowInterstitial.clear();
+  ScreenHooks::ShowVideoReward.clear();
 }
 
 }  // namespace app

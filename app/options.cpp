@@ -27,6 +27,7 @@ std::string usage() {
          "  --mute              no audio device\n"
          "  --autoplay          the game plays itself (throws when the weapon's path crosses a fruit)\n"
          "  --autoplay-miss P   self-play that also misses on purpose with chance P per throw\n"
+         "  --ads FILE          settings of the simulated ad network (default: ads.json in the data folder)\n"
          "  --remote-config URL remote values as one JSON object (file://, http:// or https://);\n"
          "                      the default is the packaged assets/data/remote_config.json\n"
          "  --referrer TEXT     play an install from a campaign: the store's referrer, URL-escaped\n"
@@ -86,6 +87,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (key == "--data-dir") {
       if (!need(v) || v.empty()) return fail("--data-dir needs a folder");
       o.engine.dataDir = v;
+    } else if (key == "--ads") {
+      if (!need(v) || v.empty()) return fail("--ads needs a file name");
+      o.adsConfig = v;
     } else if (key == "--screenshot") {
       if (!need(v) || v.empty()) return fail("--screenshot needs a file name");
       o.engine.screenshot = v;

@@ -13,6 +13,7 @@ struct Options {
   bool help = false;
   bool autoplay = false;
   float missChance = 0;
+  std::string adsConfig;  // the simulated ad network's settings; empty: ads.json in the data folder
   std::string remoteConfigUrl;  // the remote values' document; "" for the packaged one
   std::string referrer;         // an install referrer as the store hands it over; "" for none
 };

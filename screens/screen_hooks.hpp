@@ -16,6 +16,7 @@
 #include "engine/task/task.hpp"
 #include "gameplay/game_state.hpp"
 #include "data/noti_data.hpp"
+#include "screens/ad_types.hpp"
 #include "ui/ui_animation.hpp"
 
 // The remote service's status, and the answer of each of its operations.
@@ -54,6 +55,14 @@ using RemoteAnswer = std::function<void(FirebaseStatus)>;
 using NotiRecords = std::optional<std::vector<NotiData>>;
 
 struct ScreenHooks {
+  // ---- ads ----
+  // (callback, placement name, item id); answered at most once and not always, on the main thread.
+  using ShowAd = void(AdCallback, const std::string&, const std::string&);
+  static void NoAds(AdCallback callback, const std::string&, const std::string&) { if (callback) callback(AdEvent::NotAvailable); }
+
+  static inline eng::Hook<ShowAd> ShowInterstitial{NoAds};  // ad service; empty: answers NotAvailable at once
+  static inline eng::Hook<ShowAd> ShowVideoReward{NoAds};   // ad service; empty: answers NotAvailable at once
+
   // ---- game service ----
   static inline eng::Hook<void()> SignInSilently{};  // game service: signs in again when signed in before; empty: stays signed out
 

@@ -16,6 +16,7 @@
 #include "engine/platform/dispatch.hpp"
 #include "engine/platform/prefs.hpp"
 #include "gameplay/game_state_manager.hpp"
+#include "services/ads/ads_manager.hpp"
 #include "services/appsflyer_helper.hpp"
 #include "services/firebase_helper.hpp"
 #include "ui/ui_manager.hpp"
@@ -91,7 +92,16 @@ void AnalyticsManager::awake() {
     LogOpen("FirstTime");
     AppsflyerHelper::LogUser("FirstTime", user());
   });
+  // The ad service may broadcast on an SDK thread; the handler hands its work to the main thread.
+  AdsManager::OnStateChanged().add(life(), [](AdType type, AdEvent event, std::string placement, std::string itemId) {
+    OnAdStateChanged(toString(type), toString(event), std::move(placement), std::move(itemId));
+  });
   GetCountry();
+}
+
+AnalyticsManager::AdNow AnalyticsManager::adNow() {
+  if (CurrentAd) return CurrentAd();
+  return {toString(AdsManager::CurrentEvent()), toString(AdsManager::CurrentType()), AdsManager::CurrentPlacement()};
 }
 
 void AnalyticsManager::onDestroy() {
@@ -120,7 +130,7 @@ void AnalyticsManager::Pause() {
   auto u = user();
   if (!u) return;
   FirebaseHelper::SetUserData(u);
-  AdNow ad = CurrentAd ? CurrentAd() : AdNow{};
+  AdNow ad = adNow();
   std::string scene, placement;
   if (ad.event == "Show") {
     pauseToShowingAds = true;
@@ -140,7 +150,7 @@ void AnalyticsManager::Return() {
   std::string scene, placement;
   if (pauseToShowingAds) {
     pauseToShowingAds = false;
-    AdNow ad = CurrentAd ? CurrentAd() : AdNow{};
+    AdNow ad = adNow();
     scene = (DataManager::IsFirstTime ? "not_first_time_" : "not_") + ad.type;
     placement = ad.placement;
   } else {

@@ -44,11 +44,12 @@ class AnalyticsManager : public eng::Component {
   static inline int isTryGetCountry = 3;
 
   // What the ad service shows now, for the pause and return events: its last event, ad type and
-  // placement by name. Filled by the ad service; empty: no ad, nothing on screen.
+  // placement by name. Empty: the ad service answers; tests may set it.
   struct AdNow {
     std::string event, type, placement;
   };
   static inline std::function<AdNow()> CurrentAd;
+  static AdNow adNow();
 
   static AnalyticsManager* instance() { return instance_; }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/hooks_wiring.hpp"
+#include "app/scene/ads_scene.hpp"
 #include "app/scene/kit_scene.hpp"
 #include "app/scene/play_hud.hpp"
 #include "app/scene/scene_parts.hpp"
@@ -215,6 +216,7 @@ void resetStatics() {
   AnalyticsManager::ResetStatics();
   AppsflyerHelper::ResetStatics();
   ReferrerHelper::ResetStatics();
+  resetAdsStatics();
   PopupMes::ResetStatics();
   UIPerfectToast::ResetStatics();
   CameraColor::ResetStatics();
@@ -425,6 +427,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   });
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
+  buildAds(s, root, art, options);
 }
 
 }  // namespace app

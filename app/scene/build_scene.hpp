@@ -13,6 +13,7 @@ struct SceneOptions {
   bool autoplay = false;  // the game plays itself
   float missChance = 0;   // chance per throw that self-play misses on purpose
   uint32_t seed = 0;
+  std::string adsConfig;  // empty: ads.json in the data folder
   std::string remoteConfigUrl;  // "" : the packaged remote values
   std::string referrer;         // the install referrer the local helper answers; "" : none
 };

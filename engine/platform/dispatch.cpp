@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <mutex>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -12,6 +14,7 @@ namespace {
 
 std::mutex queueMutex;
 std::vector<std::function<void()>> queue;
+std::atomic<std::thread::id> mainThread{};
 
 }  // namespace
 
@@ -37,6 +40,22 @@ void runPending() {
     } catch (...) {
       log::exception("dispatch: action threw");
     }
+  }
+}
+
+void markMainThread() { mainThread = std::this_thread::get_id(); }
+
+bool isMainThread() {
+  std::thread::id main = mainThread;
+  return main == std::thread::id() || main == std::this_thread::get_id();
+}
+
+void onMain(std::function<void()> action) {
+  if (!action) return;
+  if (isMainThread()) {
+    action();
+  } else {
+    enqueue(std::move(action));
   }
 }
 

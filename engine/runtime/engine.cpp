@@ -46,6 +46,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   Physics2D::reset();
   tween::killAll(false);
   dispatch::clear();
+  dispatch::markMainThread();
   Random::seed(options_.seed);
   if (!options_.dataDir.empty()) Paths::setDataFolder(options_.dataDir);
   Device::setHeadless(options_.headless);

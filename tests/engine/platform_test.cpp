@@ -363,6 +363,23 @@ TEST(Dispatch, ActionsQueuedWhileRunningWaitForNextRun) {
   EXPECT_EQ(order.size(), 3u);
 }
 
+TEST(Dispatch, OnMainRunsAtOnceOnTheMainThreadAndQueuesFromOthers) {
+  dispatch::clear();
+  dispatch::markMainThread();
+  int ran = 0;
+  dispatch::onMain([&] { ++ran; });
+  EXPECT_EQ(ran, 1) << "inline on the main thread";
+  bool workerIsMain = true;
+  std::thread([&] {
+    workerIsMain = dispatch::isMainThread();
+    dispatch::onMain([&] { ++ran; });
+  }).join();
+  EXPECT_FALSE(workerIsMain);
+  EXPECT_EQ(ran, 1) << "queued from another thread";
+  dispatch::runPending();
+  EXPECT_EQ(ran, 2);
+}
+
 TEST(Dispatch, ThrowingActionIsLoggedAndTheRestStillRun) {
   dispatch::clear();
   LogCapture log;

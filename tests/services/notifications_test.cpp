@@ -5,7 +5,11 @@
 
 #include "app/hooks_wiring.hpp"
 #include "data/data_manager.hpp"
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "engine/platform/clock.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/platform/prefs.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "services/local_notifier.hpp"
@@ -202,9 +206,11 @@ TEST(Notifications, PauseSchedulesUnlessBusyQuitAlwaysAndSwitchesHoldBackTheirOw
   r.notifier->CancelNotification(static_cast<int>(NotifiId::HappyTimeEvening));
   GameStateManager::isBusy = true;
   r.h.engine().quit();
-  EXPECT_FALSE(r.scheduled(NotifiId::Timer));
-  EXPECT_FALSE(r.scheduled(NotifiId::HappyTimeEvening));
-  EXPECT_TRUE(r.scheduled(NotifiId::RemiderThree)) << "quitting schedules even while busy; reminders have no switch";
+  // The quit destroyed the notifier: what it kept is in its file.
+  auto kept = nlohmann::json::parse(*readTextFile(dir.path / "notifications.json"));
+  std::set<int> ids;
+  for (const auto& e : kept["scheduled"]) ids.insert(e["id"].get<int>());
+  EXPECT_EQ(ids, (std::set<int>{2, 3, 4})) << "quitting schedules even while busy; reminders have no switch";
 }
 
 TEST(Notifications, APassedClaimTimePostsAtOnce) {
