@@ -8,6 +8,7 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/prefs.hpp"
 #include "gameplay/game_state_manager.hpp"
+#include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/appsflyer_helper.hpp"
 #include "tests/services/services_support.hpp"
@@ -296,4 +297,20 @@ TEST(AnalyticsHub, StageEventsFollowTheStarsAndTheCounts) {
   // The song events go to the mobile backend only, with the stage's numbers.
   EXPECT_EQ(svc::events(analytics_journal::kFirebase, "song_fail").size(), 1u);
   EXPECT_EQ(svc::events(analytics_journal::kFirebase, "song_end").size(), 1u);
+}
+
+TEST(AnalyticsHub, TheAdServiceBroadcastReachesTheHub) {
+  Hub s;
+  s.h.scene().create("AdsManager").addComponentWith<AdsManager>([](AdsManager& a) { a.initAtStart = false; });
+  auto u = s.player(false);
+  AdsManager::SetStatus(AdType::VideoReward, AdEvent::Show, "Continue", "");
+  EXPECT_EQ(AnalyticsManager::adNow().event, "Show");
+  EXPECT_EQ(AnalyticsManager::adNow().type, "VideoReward");
+  EXPECT_EQ(AnalyticsManager::adNow().placement, "Continue");
+  std::thread sdk([] { AdsManager::SetStatus(AdType::VideoReward, AdEvent::Success, "Continue", ""); });
+  sdk.join();
+  s.h.frames(1);
+  EXPECT_EQ(u->totalAdRewarded, 1);
+  EXPECT_EQ(svc::events(analytics_journal::kEngine, "ad_videoreward_success").size(), 1u);
+  EXPECT_EQ(svc::events(analytics_journal::kEngine, "ad_videoreward_show").size(), 1u);
 }
