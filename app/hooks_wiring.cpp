@@ -11,12 +11,16 @@
 #include "gameplay/quality_manager.hpp"
 #include "data/data_manager.hpp"
 #include "screens/screen_hooks.hpp"
+#include "screens/ui_game_over.hpp"
 #include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/firebase_helper.hpp"
+#include "services/referrer_helper.hpp"
+#include "services/notifi_helper.hpp"
 #include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
-#include "services/referrer_helper.hpp"
+#include "screens/popup_weapon.hpp"
+#include "screens/ui_gift.hpp"
 #include "ui/ui_hooks.hpp"
 #include "ui/popup_mes.hpp"
 #include "ui/ui_toast.hpp"
@@ -48,10 +52,6 @@ void wireHooks() {
   });
 
   UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
-  UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
-    UIHooks::LogScreenHere(screen, screenClass);
-    FirebaseHelper::LogScreen(screen, screenClass);
-  });
   UIHooks::QualityInt.fill([] { return QualityManager::QualityInt(); });
   UIHooks::AndroidShare.fill([](const std::string& title, const std::string& subject, const std::string& message,
                                 const std::string& filePath, const std::string& fileType) {
@@ -70,7 +70,13 @@ void wireHooks() {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
 
-  // The start-up's remote values, push message, open and load events and install referrer.
+  // Screen views go to the mobile backend; the start-up's remote values, push message, open and
+  // load events and install referrer to the remote service, the hub and attribution.
+  UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
+    UIHooks::LogScreenHere(screen, screenClass);
+    FirebaseHelper::LogScreen(screen, screenClass);
+  });
+  ScreenHooks::SignInSilently.fill([] { GPGSManager::CheckAuthenticatedToSignIn(); });
   ScreenHooks::RemoteSetDefaults.fill([](const RemoteDefaults& d) { FirebaseHelper::defaultRemoteConfig = d; });
   ScreenHooks::RemoteCheckStatus.fill([](bool initRemote, float timeOut) {
     return FirebaseHelper::DoCheckStatus(nullptr, initRemote, timeOut);
@@ -97,9 +103,13 @@ void wireHooks() {
   ScreenHooks::LogInstallReferrer.fill([] {
     if (auto utm = ReferrerHelper::GetJson()) AnalyticsManager::LogUtm(utm);
   });
-  // The desktop posts no notifications, so there are never records to read back.
-  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool, bool, bool) {
-    if (onRead) onRead(std::nullopt);
+  ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool autoDel, bool autoClear,
+                                       bool autoCancel) {
+    NotifiHelper::CheckNotifiData(
+        [onRead](std::vector<std::shared_ptr<NotiData>> list) {
+          if (onRead) onRead(std::move(list));
+        },
+        autoDel, autoClear, autoCancel);
   });
   ScreenHooks::ShowInterstitial.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
     AdsManager::ShowInterstitial(std::move(callback), placementName, itemId);
@@ -107,6 +117,35 @@ void wireHooks() {
   ScreenHooks::ShowVideoReward.fill([](AdCallback callback, const std::string& placementName, const std::string& itemId) {
     AdsManager::ShowVideoReward(std::move(callback), placementName, itemId);
   });
+  ScreenHooks::AdSetStatus.fill([](AdType type, AdEvent event, const std::string& placementName, const std::string& itemId) {
+    AdsManager::SetStatus(type, event, placementName, itemId);
+  });
+  // The result screen names no leaderboard: the game service's own setting says which.
+  ScreenHooks::LeaderBoardSet.fill([](const std::string& id, long long score) {
+    GPGSManager* g = GPGSManager::instance();
+    GPGSManager::LeaderBoardSet(id.empty() && g ? g->defaultLeaderBoard : id, score, false);
+  });
+  ScreenHooks::ShowResult.fill([](GameState state) {
+    if (UIGameOver* screen = UIGameOver::instance) screen->Show(state);
+  });
+  ScreenHooks::ShowWeaponGallery.fill([](std::shared_ptr<WeaponData> weapon) {
+    PopupWeapon::Show(nullptr, nullptr, nullptr, std::move(weapon));
+  });
+  ScreenHooks::ShowAdLoading.fill([] { AdsManager::ShowNoticeOnLoading(); });
+  ScreenHooks::ShowAdFail.fill([](AdEvent e) { AdsManager::ShowNoticeOnFail(e); });
+  ScreenHooks::LogItem.fill([](const std::string& itemId, bool isUnlocked) { AnalyticsManager::LogItem(itemId, isUnlocked); });
+  ScreenHooks::NotiTitle.fill([] { return NotifiHelper::Title(); });
+  ScreenHooks::NotiMessage.fill([] { return NotifiHelper::Message(); });
+
+  // The gift popup, for the shell and the notification service.
+  ScreenHooks::GiftStatus.fill([] { return UIGift::Status(); });
+  ScreenHooks::GiftIsAnimation.fill([] { return UIGift::IsAnimation(); });
+  ScreenHooks::GiftHide.fill([] {
+    if (UIGift* g = UIGift::instance()) g->Hide();
+  });
+  ScreenHooks::GiftShow.fill([](const NotiData& gift) { UIGift::Show(std::make_shared<NotiData>(gift)); });
+  ScreenHooks::GiftSetHourly.fill([](const NotiData& gift) { UIGift::HourlyGift(std::make_shared<NotiData>(gift)); });
+  NotifiHelper::HourlyGift = [] { return UIGift::HourlyGift(); };
 }
 
 void resetHooks() {
@@ -155,6 +194,15 @@ void resetHooks() {
   ScreenHooks::ShowResult.clear();
   ScreenHooks::ShowInterstitial.clear();
   ScreenHooks::ShowVideoReward.clear();
+  ScreenHooks::AdSetStatus.clear();
+  ScreenHooks::LeaderBoardSet.clear();
+  ScreenHooks::ShowWeaponGallery.clear();
+  ScreenHooks::ShowAdLoading.clear();
+  ScreenHooks::ShowAdFail.clear();
+  ScreenHooks::LogItem.clear();
+  ScreenHooks::NotiTitle.clear();
+  ScreenHooks::NotiMessage.clear();
+  NotifiHelper::HourlyGift = nullptr;
 }
 
 }  // namespace app

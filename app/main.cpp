@@ -1,4 +1,6 @@
 // The Slice Blend runner: a window when there is a display, headless otherwise.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -13,6 +15,9 @@ void onSignal(int) { eng::Engine::signalQuit(); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One malloc arena: the threads that draw the art and decode the sounds at start-up are gone a
+  // moment later, and an arena each would keep several megabytes they freed for the whole run.
+  mallopt(M_ARENA_MAX, 1);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::parseOptions(args, &error);

@@ -55,7 +55,8 @@ void SoundManager::start() {
 
 void SoundManager::LoadAllSounds(std::string path) {
   if (path.empty() && instance_) path = instance_->soundPath;
-  auto clips = eng::resources::loadAllAudioClips(path);
+  // Each effect is decoded the first time it plays: a session hears about half of them.
+  auto clips = eng::resources::loadAllAudioClips(path, eng::AudioLoadType::DecompressOnUse);
   if (clips.empty()) {
     eng::log::error("[LoadAllSounds] " + path + " is not correct!?");
     return;

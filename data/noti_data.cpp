@@ -41,7 +41,8 @@ DateTime NotiData::TimeClamp() {
       eng::Prefs::save();
     }
   }
-  DateTime t = timeClamp_.value_or(unsetDate());
+  // Only an unset time reads the calendar's first day (value_or would build it every time).
+  DateTime t = timeClamp_ ? *timeClamp_ : unsetDate();
   time = DateTimeConverter::ToText(t);
   return t;
 }
@@ -53,8 +54,9 @@ void NotiData::SetTimeClamp(DateTime t) {
   eng::Prefs::save();
 }
 
-bool NotiData::IsCanClamp() {
-  DateTime now = DateTimeConverter::Now();
+bool NotiData::IsCanClamp() { return IsCanClamp(DateTimeConverter::Now()); }
+
+bool NotiData::IsCanClamp(DateTime now) {
   return TimeClamp() > now - days(1) && TimeClamp() <= now;
 }
 

@@ -48,6 +48,7 @@ class NotiData {
   bool HasTimeClamp() const { return timeClamp_.has_value(); }
   // Claimable: strictly after now − 1 day and not after now.
   bool IsCanClamp();
+  bool IsCanClamp(DateTime now);
 
   // Public fields in order; the claim time only as `time`.
   std::string ToJson() const;

@@ -15,9 +15,16 @@ void UserAnalysic::setABTesting(const Text& offered) {
   if (!IsNullOrEmpty(offered) && IsNullOrEmpty(abTesting)) abTesting = offered;
 }
 
-UserData::UserData()
-    : lastTimeUpdate(DateTimeConverter::ToText(DateTimeConverter::DefaultDate())),
-      fistTimeOpen(DateTimeConverter::ToText(DateTimeConverter::DefaultDate())) {}
+namespace {
+// The default date never changes; formatting it for every new record was most of the cost of
+// making one (the save reader makes one per load).
+const std::string& defaultDateText() {
+  static const std::string text = DateTimeConverter::ToText(DateTimeConverter::DefaultDate());
+  return text;
+}
+}  // namespace
+
+UserData::UserData() : lastTimeUpdate(defaultDateText()), fistTimeOpen(defaultDateText()) {}
 
 namespace {
 // Books a money change as earned or spent and tells the listeners the size of the change.

@@ -2,10 +2,13 @@
 //
 // Any input must either read or be refused with nrbf::Error; anything else (a crash, a sanitizer
 // report, another exception) is a finding. What reads must also survive a write and a second
-// read, and writing that again must give the same bytes.
+// read, and writing that again must give the same bytes. The save reader's quick path and the
+// general reader must agree on every input (the same record or the same error), and the record
+// written straight must be the bytes its graph gives.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "data/storage/game_data_nrbf.hpp"
 #include "engine/io/nrbf.hpp"
@@ -29,13 +32,23 @@ void graphRoundTrip(std::span<const uint8_t> bytes) {
 }
 
 void recordRoundTrip(std::span<const uint8_t> bytes) {
-  std::shared_ptr<GameData> record;
+  std::shared_ptr<GameData> record, general;
+  std::string error, generalError;
   try {
     record = GameDataFromNrbf(bytes);
-  } catch (const eng::nrbf::Error&) {
-    return;
+  } catch (const eng::nrbf::Error& e) {
+    error = e.what();
   }
+  try {
+    general = GameDataFromGraph(eng::nrbf::read(bytes));
+  } catch (const eng::nrbf::Error& e) {
+    generalError = e.what();
+  }
+  if (error != generalError || !record != !general) std::abort();
+  if (!record) return;
   auto once = GameDataToNrbf(*record);
+  if (once != GameDataToNrbf(*general)) std::abort();
+  if (once != eng::nrbf::write(GameDataToGraph(*record))) std::abort();
   if (GameDataToNrbf(*GameDataFromNrbf(once)) != once) std::abort();
 }
 

@@ -1,5 +1,8 @@
 #include "screens/game_ui_manager.hpp"
 
+#include "screens/popup_skin.hpp"
+#include "screens/popup_weapon.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include "engine/runtime/engine.hpp"
 #include "gameplay/camera_color.hpp"
 #include "gameplay/game_state_manager.hpp"
+#include "screens/ui_game_over.hpp"
 #include "screens/ui_in_game.hpp"
 #include "ui/popup_mes.hpp"
 #include "ui/ui_manager.hpp"
@@ -156,9 +160,12 @@ Task GameUIManager::LoadGameData(Ref<GameUIManager> self) {
   if (DataManager::IsFirstTime && config && config->playAtFirstInstall == 1) {
     MusicManager::PlayAudioOnMain(true);
     self->InitGame();
-  } else {
+  } else if (GameState now = GameStateManager::CurrentState(); now == GameState::None || now == GameState::Idle) {
     GameStateManager::Idle(false);
     if (self->mainScreen) self->startTask(ScheduleAfterShow(self));
+  } else {
+    // Something started a level before the start-up ended (a script, a test): it goes on.
+    log::info("LoadGameData: a level is under way, the main screen waits");
   }
   int seconds = LoadSeconds(self->startLoadTime, DateTimeConverter::Now());
   ScreenHooks::LogLoadGame(seconds);
@@ -212,10 +219,19 @@ void GameUIManager::StateManager_OnStateChanged(GameState current, GameState) {
   }
 }
 
+// The result screen behind gameOverScreen, when the scene has one.
+UIGameOver* GameUIManager::resultScreen() const {
+  UIGameOver* r = UIGameOver::instance;
+  return r && gameOverScreen && r->anim.get() == gameOverScreen.get() ? r : nullptr;
+}
+
 void GameUIManager::GameIdle() {
   if (mainScreen) mainScreen->Show();
   if (inGameScreen) inGameScreen->Hide();
-  if (gameOverScreen) gameOverScreen->Hide();
+  if (UIGameOver* r = resultScreen())
+    r->Hide(nullptr);
+  else if (gameOverScreen)
+    gameOverScreen->Hide();
 }
 
 void GameUIManager::InitGame() {
@@ -275,17 +291,21 @@ void GameUIManager::CheckBackKey() {
   for (auto* list : {&UIManager::listScreen, &UIManager::listPopup})
     for (const auto& view : *list)
       if (animating(view.get())) return;
+  // The galleries' own Hide puts the weapon back where the main screen wants it.
   if (shown(popupSkin.get())) {
-    popupSkin->Hide();
+    PopupSkin::Hide(nullptr);
     if (mainScreen) mainScreen->Show();
     return;
   }
   if (shown(popupWeapon.get())) {
-    popupWeapon->Hide();
+    PopupWeapon::Hide(nullptr);
     if (mainScreen) mainScreen->Show();
     return;
   }
-  if (shown(gameOverScreen.get())) {
+  // The result screen counts as shown only once its result is up: during the continue countdown
+  // the back key only shortens the count.
+  UIGameOver* result = resultScreen();
+  if (result ? result->Status == UIAnimStatus::IsShow : shown(gameOverScreen.get())) {
     if (state == GameState::GameOver)
       GameStateManager::Idle(false);
     else
@@ -367,24 +387,23 @@ void GameUIManager::OnLocalRecords(NotiRecords records) {
     ScreenHooks::LogOpen("organic");
     return;
   }
-  std::vector<NotiData>& list = *records;
-  for (const NotiData& r : list)
-    if (r.id == NotifiId::Timer) {
-      ScreenHooks::GiftSetHourly(r);
+  std::vector<std::shared_ptr<NotiData>> byTime;
+  for (const auto& r : *records)
+    if (r) byTime.push_back(r);
+  for (const auto& r : byTime)
+    if (r->id == NotifiId::Timer) {
+      ScreenHooks::GiftSetHourly(*r);
       break;
     }
-  // Reading a claim time may fill it (the hourly gift's comes from the preferences).
-  std::vector<NotiData*> byTime;
-  for (NotiData& r : list) byTime.push_back(&r);
-  std::stable_sort(byTime.begin(), byTime.end(), [](NotiData* a, NotiData* b) { return a->TimeClamp() < b->TimeClamp(); });
-  NotiData* chosen = nullptr;
-  for (NotiData* r : byTime)
+  std::stable_sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) { return a->TimeClamp() < b->TimeClamp(); });
+  std::shared_ptr<NotiData> chosen;
+  for (const auto& r : byTime)
     if (r->id != NotifiId::Timer && r->IsCanClamp()) {
       chosen = r;
       break;
     }
   if (!chosen)
-    for (NotiData* r : byTime)
+    for (const auto& r : byTime)
       if (r->IsCanClamp()) {
         chosen = r;
         break;

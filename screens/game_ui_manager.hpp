@@ -16,6 +16,7 @@
 #include "ui/ui_animation.hpp"
 
 class UIInGame;
+class UIGameOver;
 
 class GameUIManager : public eng::Component {
  public:
@@ -55,6 +56,7 @@ class GameUIManager : public eng::Component {
 
   void StateManager_OnStateChanged(GameState current, GameState last);
   void GameIdle();
+  UIGameOver* resultScreen() const;
   void InitGame();
   void ReadyToPlay();
   void Play();

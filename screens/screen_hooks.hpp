@@ -4,18 +4,20 @@
 // empty, which is what the game does when that service is not there.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "data/noti_data.hpp"
+#include "data/records.hpp"
 #include "data/util/enum_extend.hpp"
 #include "engine/core/hook.hpp"
 #include "engine/core/log.hpp"
 #include "engine/task/task.hpp"
 #include "gameplay/game_state.hpp"
-#include "data/noti_data.hpp"
 #include "screens/ad_types.hpp"
 #include "ui/ui_animation.hpp"
 
@@ -52,17 +54,10 @@ struct PushMessage {
 };
 
 using RemoteAnswer = std::function<void(FirebaseStatus)>;
-using NotiRecords = std::optional<std::vector<NotiData>>;
+// The records read back, or none when the service gave no list.
+using NotiRecords = std::optional<std::vector<std::shared_ptr<NotiData>>>;
 
 struct ScreenHooks {
-  // ---- ads ----
-  // (callback, placement name, item id); answered at most once and not always, on the main thread.
-  using ShowAd = void(AdCallback, const std::string&, const std::string&);
-  static void NoAds(AdCallback callback, const std::string&, const std::string&) { if (callback) callback(AdEvent::NotAvailable); }
-
-  static inline eng::Hook<ShowAd> ShowInterstitial{NoAds};  // ad service; empty: answers NotAvailable at once
-  static inline eng::Hook<ShowAd> ShowVideoReward{NoAds};   // ad service; empty: answers NotAvailable at once
-
   // ---- game service ----
   static inline eng::Hook<void()> SignInSilently{};  // game service: signs in again when signed in before; empty: stays signed out
 
@@ -102,4 +97,27 @@ struct ScreenHooks {
 
   // ---- the result screen ----
   static inline eng::Hook<void(GameState state)> ShowResult{};  // result screen; empty: no result screen is shown
+
+  // ---- ads ----
+  // (callback, placement name, item id); answered at most once and not always, on the main thread.
+  using ShowAd = void(AdCallback, const std::string&, const std::string&);
+  static void NoAds(AdCallback callback, const std::string&, const std::string&) { if (callback) callback(AdEvent::NotAvailable); }
+
+  static inline eng::Hook<ShowAd> ShowInterstitial{NoAds};  // ad service; empty: answers NotAvailable at once
+  static inline eng::Hook<ShowAd> ShowVideoReward{NoAds};   // ad service; empty: answers NotAvailable at once
+  static inline eng::Hook<void(AdType, AdEvent, const std::string& placementName, const std::string& itemId)>
+      AdSetStatus{};  // ad service's status report (an offer put up); empty: nothing is reported
+
+  // ---- the result screen's neighbours ----
+  static inline eng::Hook<void(const std::string& leaderboardId, long long score)> LeaderBoardSet{};  // game service ("" id: its own leaderboard); empty: nothing is reported
+  static inline eng::Hook<void(std::shared_ptr<WeaponData> weapon)> ShowWeaponGallery{};  // weapon gallery on that weapon; empty: nothing opens
+
+  // ---- what the galleries and the gift popup ask of the ad service, analytics and notifications ----
+  static inline eng::Hook<void()> ShowAdLoading{};     // ad service: its "checking video" toast; empty: no toast
+  static inline eng::Hook<void(AdEvent)> ShowAdFail{};  // ad service: its toast for a failed video; empty: no toast
+  static inline eng::Hook<void(const std::string& itemId, bool isUnlocked)> LogItem{};  // analytics hub: "item_select"; empty: nothing is sent
+  static inline eng::Hook<std::string()> NotiTitle{
+      [] { return std::string("🎯 Kill'em all...!"); }};  // notifications: a random title; empty: the fixed one
+  static inline eng::Hook<std::string()> NotiMessage{
+      [] { return std::string("Someone send you a gift with love!"); }};  // notifications: a random message; empty: the fixed one
 };

@@ -293,10 +293,14 @@ void AnalyticsManager::LogLoadGame(int seconds) {
 }
 
 void AnalyticsManager::LogItem(const ItemSave* item) {
-  if (!item || !user()) return;
+  if (item) LogItem(TextOr(item->id, ""), item->isUnlocked);
+}
+
+void AnalyticsManager::LogItem(std::string_view itemId, bool isUnlocked) {
+  if (!user()) return;
   AnalyticsData d = logBase();
-  d["item_id"] = TextOr(item->id, "");
-  d["item_is_unlocked"] = item->isUnlocked;
+  d["item_id"] = std::string(itemId);
+  d["item_is_unlocked"] = isUnlocked;
   LogEvent("item_select", d);
 }
 

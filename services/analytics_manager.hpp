@@ -60,6 +60,7 @@ class AnalyticsManager : public eng::Component {
   static void LogOpen(const std::string& from);
   static void LogLoadGame(int seconds);
   static void LogItem(const ItemSave* item);
+  static void LogItem(std::string_view itemId, bool isUnlocked);
   static void LogDownload(std::string_view action, std::string_view url, std::string_view error);
   static void LevelStart();
   static void LevelComplete();

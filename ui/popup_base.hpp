@@ -3,8 +3,13 @@
 // container for their cells, shown and hidden through their UIAnimation, filled again on every
 // show. TPopup is the concrete popup class, so each has its own instance; TCell is the cell type
 // its list makes.
+#include <exception>
+#include <string>
+
 #include "data/util/game_object_extend.hpp"
+#include "engine/core/log.hpp"
 #include "ui/ui_animation.hpp"
+#include "ui/ui_manager.hpp"
 
 template <class TPopup, class TCell = eng::Component>
 class PopupBase : public GameObjectExtend<TCell> {
@@ -46,6 +51,32 @@ class PopupBase : public GameObjectExtend<TCell> {
   }
 
  protected:
+  // Whether a registered screen is sliding in: a gallery does not open over that.
+  static bool AnyScreenShowsIn() {
+    for (const auto& a : UIManager::listScreen)
+      if (a && a->Status() == UIAnimStatus::IsAnimationShow) return true;
+    return false;
+  }
+
+  // One cell per item, in order: a copy without a cell is removed, and one whose wiring throws is
+  // removed with the error logged, and the next item follows.
+  template <class Items, class Wire>
+  void BuildCells(const Items& list, Wire wire) {
+    for (auto& item : list) {
+      TCell* cell = this->Add(false);
+      if (!cell) {
+        this->RemoveChild(this->itemsLength() - 1, true);
+        continue;
+      }
+      try {
+        wire(*cell, item);
+      } catch (const std::exception& e) {
+        this->RemoveChild(this->itemsLength() - 1, true);
+        eng::log::error(this->gameObject().name + " InitData: " + e.what());
+      }
+    }
+  }
+
   // Every showing runs InitData and FillData first, with or without an animation to play.
   virtual void AnimShow(Action onStart, Action onCompleted, Action onHide) {
     InitData();

@@ -38,12 +38,13 @@ void buildAds(Scene& s, Transform& root, const art::GameArt& art, const SceneOpt
   adsGo.addComponent<MaxHelper>();
   adsGo.addComponent<AdsManager>();
 
-  // Coins for a video, in the bottom-right corner: the top belongs to the HUD's pause button.
+  // Coins for a video, beside the menu button: the HUD's pause button sits under the coin counter,
+  // and the main screen's title card under the menu button.
   auto& offer = createUI(s, "CoinVideoOffer", &root);
   auto& rt = rectOf(offer);
-  rt.setAnchors({1, 0}, {1, 0});
-  rt.anchoredPosition = {-160, 120};
-  rt.sizeDelta = {260, 90};
+  rt.setAnchors({0, 1}, {0, 1});
+  rt.anchoredPosition = {290, -90};
+  rt.sizeDelta = {230, 80};
   auto& image = offer.addComponent<UIImage>();
   image.sprite = art.sprite("ui/button");
   image.type = UIImage::Type::Sliced;
@@ -51,7 +52,7 @@ void buildAds(Scene& s, Transform& root, const art::GameArt& art, const SceneOpt
   auto& labelGo = createUI(s, "Label", &offer.transform());
   rectOf(labelGo).stretch();
   auto& label = labelGo.addComponent<Text>();
-  label.fontSize = 38;
+  label.fontSize = 34;
   label.bold = true;
   label.color = Color::white();
   auto& button = offer.addComponent<Button>();

@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "app/hooks_wiring.hpp"
-#include "app/scene/ads_scene.hpp"
+#include "app/scene/gallery_scene.hpp"
 #include "app/scene/kit_scene.hpp"
-#include "app/scene/play_hud.hpp"
+#include "app/scene/ads_scene.hpp"
 #include "app/scene/scene_parts.hpp"
 #include "app/scene/playfield_scene.hpp"
+#include "app/scene/result_scene.hpp"
 #include "app/scene/self_play.hpp"
 #include "app/scene/shell_scene.hpp"
 #include "audio/music_manager.hpp"
@@ -46,13 +47,18 @@
 #include "ui/ui_themes.hpp"
 #include "ui/ui_widgets.hpp"
 #include "ui/ui_toast.hpp"
+#include "services/android/plugin_helper.hpp"
+#include "services/local_notifier.hpp"
+#include "services/notifi_helper.hpp"
 #include "screens/game_ui_manager.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_load_game.hpp"
 #include "screens/ui_main_screen.hpp"
-#include "services/android/plugin_helper.hpp"
-#include "services/local_notifier.hpp"
-#include "services/notifi_helper.hpp"
+#include "screens/popup_skin.hpp"
+#include "screens/popup_weapon.hpp"
+#include "screens/ui_gift.hpp"
+#include "screens/popup_rating.hpp"
+#include "screens/ui_game_over.hpp"
 
 using namespace eng;
 
@@ -216,16 +222,7 @@ void resetStatics() {
   AnalyticsManager::ResetStatics();
   AppsflyerHelper::ResetStatics();
   ReferrerHelper::ResetStatics();
-  resetAdsStatics();
   PopupMes::ResetStatics();
-  UIPerfectToast::ResetStatics();
-  CameraColor::ResetStatics();
-  GameUIManager::ResetStatics();
-  UIProcess::ResetStatics();
-  UIScore::ResetStatics();
-  UIHeart::ResetStatics();
-  UILoadGame::ResetStatics();
-  UIMainScreen::ResetStatics();
   GPGSManager::ResetStatics();
   NotifiHelper::ResetStatics();
   PluginHelper::ResetStatics();
@@ -235,6 +232,20 @@ void resetStatics() {
   UIBackgroundSprite::ResetStatics();
   FeedbackManager::ResetStatics();
   LineRectScript::ratio = 0;
+  UIPerfectToast::ResetStatics();
+  CameraColor::ResetStatics();
+  GameUIManager::ResetStatics();
+  UIProcess::ResetStatics();
+  UIScore::ResetStatics();
+  UIHeart::ResetStatics();
+  UILoadGame::ResetStatics();
+  UIMainScreen::ResetStatics();
+  PopupSkin::ResetStatics();
+  PopupWeapon::ResetStatics();
+  UIGift::ResetStatics();
+  UIGameOver::ResetStatics();
+  PopupRating::ResetStatics();
+  resetAdsStatics();
   CocktailManager::cocktailData = nullptr;
   CocktailManager::newUnlocked = nullptr;
   FruitManager::totalFruit = 0;
@@ -270,7 +281,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
 
   s.create("GameStateManager").addComponent<GameStateManager>();
   placeNotifications(s);
-  s.create("WWWHelper").addComponent<WWWHelper>();
   // Remote values and the analytics sink, the hub, attribution and the install referrer.
   mobile_backend::setDocumentUrl(options.remoteConfigUrl);
   s.create("FirebaseHelper").addComponent<FirebaseHelper>();
@@ -279,6 +289,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   s.create("Referrer").addComponent<ReferrerHelper>();
   if (!options.referrer.empty()) ReferrerHelper::SetClient(std::make_shared<LocalReferrerClient>(options.referrer));
   s.create("FacebookHelper").addComponent<FacebookHelper>();
+  s.create("WWWHelper").addComponent<WWWHelper>();
 
   // Interface root and canvas.
   auto& canvasGo = createUI(s, "Canvas", nullptr);
@@ -320,8 +331,9 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   panel.addComponent<TouchPanelEventScript>();
 
   // The shell: splash, main screen, HUD and the small views, over the playfield's touch surface.
-  const Color ink = Color::rgba8(120, 40, 40);
-  buildShell(s, root, art);
+  GameUIManager& shell = buildShell(s, root, art);
+  shell.gameOverScreen = buildResultScreen(s, root, art).anim;
+  buildGalleries(s, root, art, shell);
   auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
   auto& coinImage = coinIcon.addComponent<UIImage>();
   coinImage.sprite = art.sprite("coin");
@@ -331,7 +343,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   coins.text = "0";
   auto& coinNumber = coins.gameObject().addComponent<UITextNumber>();
   coinNumber.uiText = &coins;
-  eng::Text& message = label(s, "Message", root, {0.5f, 0.5f}, {0, -80}, {1000, 200}, 60, ink, true);
 
   // Coins fly to a point in the world behind the counter.
   auto& coinTarget = s.create("CoinTarget");
@@ -378,10 +389,6 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     g.scoreColor = Color::rgba8(255, 255, 255);
     g.coinColor = Color::rgba8(255, 214, 64);
   });
-  s.create("PlayHud").addComponentWith<PlayHud>([&](PlayHud& h) {
-    h.message = &message;
-    h.autoplay = options.autoplay;
-  });
   s.create("SelfPlay").addComponentWith<SelfPlay>([&](SelfPlay& p) {
     p.autoplay = options.autoplay;
     p.missChance = options.missChance;
@@ -425,9 +432,13 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
+  int popupsFrom = root.childCount();
+  buildPopupRating(s, root, art);
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
   buildAds(s, root, art, options);
+  // The coins-for-a-video button is part of the screens: popups and toasts cover it.
+  if (Transform* offer = root.find("CoinVideoOffer")) offer->setSiblingIndex(popupsFrom);
 }
 
 }  // namespace app

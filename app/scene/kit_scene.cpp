@@ -14,15 +14,7 @@ namespace app {
 
 PopupMes& buildPopupMes(Scene& s, Transform& root, const art::GameArt& art) {
   auto& go = uiChild(s, "PopupMes", root, {0, 0}, {1, 1}, {}, {});
-  // The backdrop takes the taps meant for what lies under the dialog.
-  go.addComponent<UIImage>().color = Color(0.08f, 0.04f, 0.1f, 0.55f);
-  auto& anim = go.addComponentWith<UIAnimation>([](UIAnimation& a) {
-    a.navigation = UIAnimation::NavigationType::Popup;
-    a.animationIn = UIAnimation::Type::FadeIn;
-    a.animationOut = UIAnimation::Type::FadeOut;
-    a.timeAnimationIn = 0.2f;
-    a.timeAnimationOut = 0.15f;
-  });
+  auto& anim = popupBackdrop(go);
   auto& panel = uiChild(s, "Panel", go.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {880, 640});
   slicedImage(panel, art, "ui/panel");
   auto& title = label(s, "Title", panel.transform(), {0.5f, 1}, {0, -95}, {760, 100}, 60, kInk, true);

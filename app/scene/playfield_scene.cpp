@@ -87,33 +87,42 @@ std::shared_ptr<Sprite> cocktailPicture(const art::GameArt& art, const std::stri
   auto liquid = art.sprite("glass/" + glass + "/liquid");
   auto body = art.sprite("glass/" + glass);
   auto garnish = art.sprite("glass/" + glass + "/garnish");
-  if (!liquid || !body || !liquid->image || !body->image) return body;
-  Image out = *liquid->image;
-  auto over = [&](const Image& top, Color tint) {
-    if (top.width != out.width || top.height != out.height) return;
-    for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
-      float sa = top.rgba[i + 3] / 255.f * tint.a;
-      float da = out.rgba[i + 3] / 255.f;
-      float oa = sa + da * (1 - sa);
-      for (int c = 0; c < 3; ++c) {
-        float tc = c == 0 ? tint.r : (c == 1 ? tint.g : tint.b);
-        float sc = top.rgba[i + static_cast<size_t>(c)] / 255.f * tc;
-        float dc = out.rgba[i + static_cast<size_t>(c)] / 255.f;
-        float v = oa > 0 ? (sc * sa + dc * da * (1 - sa)) / oa : 0;
-        out.rgba[i + static_cast<size_t>(c)] = toByte(v);
+  if (!liquid || !body || liquid->pixelSize() != body->pixelSize()) return body;
+  // Drawn when a cocktail is first shown, not at start-up: most are never seen in a session.
+  auto draw = [liquid, body, garnish, juice]() -> Image {
+    auto base = liquid->pixels();
+    auto top = body->pixels();
+    if (!base || !top) return {};
+    Image out = *base;
+    auto over = [&](const Image& layer, Color tint) {
+      if (layer.width != out.width || layer.height != out.height) return;
+      for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+        float sa = layer.rgba[i + 3] / 255.f * tint.a;
+        float da = out.rgba[i + 3] / 255.f;
+        float oa = sa + da * (1 - sa);
+        for (int c = 0; c < 3; ++c) {
+          float tc = c == 0 ? tint.r : (c == 1 ? tint.g : tint.b);
+          float sc = layer.rgba[i + static_cast<size_t>(c)] / 255.f * tc;
+          float dc = out.rgba[i + static_cast<size_t>(c)] / 255.f;
+          float v = oa > 0 ? (sc * sa + dc * da * (1 - sa)) / oa : 0;
+          out.rgba[i + static_cast<size_t>(c)] = toByte(v);
+        }
+        out.rgba[i + 3] = toByte(oa);
       }
-      out.rgba[i + 3] = toByte(oa);
+    };
+    for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+      out.rgba[i] = toByte(out.rgba[i] / 255.f * juice.r);
+      out.rgba[i + 1] = toByte(out.rgba[i + 1] / 255.f * juice.g);
+      out.rgba[i + 2] = toByte(out.rgba[i + 2] / 255.f * juice.b);
     }
+    over(*top, Color::white());
+    if (garnish)
+      if (auto g = garnish->pixels()) over(*g, Color::white());
+    return out;
   };
-  for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
-    out.rgba[i] = toByte(out.rgba[i] / 255.f * juice.r);
-    out.rgba[i + 1] = toByte(out.rgba[i + 1] / 255.f * juice.g);
-    out.rgba[i + 2] = toByte(out.rgba[i + 2] / 255.f * juice.b);
-  }
-  over(*body->image, Color::white());
-  if (garnish && garnish->image) over(*garnish->image, Color::white());
-  auto sprite = Sprite::fromImage("cocktail/" + glass, std::move(out), body->pixelsPerUnit, body->pivot);
-  return sprite;
+  const Vec2 size = body->pixelSize();
+  return Sprite::drawnOnUse("cocktail/" + glass, static_cast<int>(size.x), static_cast<int>(size.y), draw,
+                            body->pixelsPerUnit, body->pivot);
 }
 
 // One fruit: the trigger on the root, the swinging holder with the whole fruit, and the two halves

@@ -45,6 +45,40 @@ Button& artButton(Scene& s, const char* name, Transform& parent, const art::Game
   return b;
 }
 
+UIImage& picture(Scene& s, const char* name, Transform& parent, const art::GameArt& art, const char* sprite, Vec2 anchor,
+                 Vec2 pos, Vec2 size, float angle) {
+  auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
+  auto& img = go.addComponent<UIImage>();
+  img.sprite = art.sprite(sprite);
+  img.preserveAspect = true;
+  img.raycastTarget = false;
+  go.transform().localEulerAngles = {0, 0, angle};
+  return img;
+}
+
+UIAnimation& slideAnim(GameObject& go, UIAnimation::MovePosition edge, UIAnimation::NavigationType nav) {
+  return go.addComponentWith<UIAnimation>([&](UIAnimation& a) {
+    a.navigation = nav;
+    a.animationIn = UIAnimation::Type::SlideIn;
+    a.animationOut = UIAnimation::Type::SlideOut;
+    a.startPos = edge;
+    a.endPos = edge;
+    a.timeAnimationIn = 0.3f;
+    a.timeAnimationOut = 0.2f;
+  });
+}
+
+UIAnimation& popupBackdrop(GameObject& go) {
+  go.addComponent<UIImage>().color = Color(0.08f, 0.04f, 0.1f, 0.55f);
+  return go.addComponentWith<UIAnimation>([](UIAnimation& a) {
+    a.navigation = UIAnimation::NavigationType::Popup;
+    a.animationIn = UIAnimation::Type::FadeIn;
+    a.animationOut = UIAnimation::Type::FadeOut;
+    a.timeAnimationIn = 0.2f;
+    a.timeAnimationOut = 0.15f;
+  });
+}
+
 const art::GameArt& sharedArt() {
   static std::unique_ptr<art::GameArt> art = std::make_unique<art::GameArt>();
   return *art;

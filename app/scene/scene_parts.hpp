@@ -3,6 +3,7 @@
 // labels, nine-sliced images from the art, and the art itself, drawn once per process.
 #include "engine/gui/widgets.hpp"
 #include "gameplay/art/game_art.hpp"
+#include "ui/ui_animation.hpp"
 
 namespace app {
 
@@ -17,6 +18,14 @@ eng::UIImage& slicedImage(eng::GameObject& go, const art::GameArt& art, const ch
 eng::Button& artButton(eng::Scene& s, const char* name, eng::Transform& parent, const art::GameArt& art,
                        eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, eng::Color tint, const char* caption,
                        eng::Text** captionOut = nullptr);
+// A picture from the art that takes no taps, its aspect kept, turned by angle degrees.
+eng::UIImage& picture(eng::Scene& s, const char* name, eng::Transform& parent, const art::GameArt& art,
+                      const char* sprite, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, float angle = 0);
+// A view that slides in from and out to one screen edge.
+UIAnimation& slideAnim(eng::GameObject& go, UIAnimation::MovePosition edge, UIAnimation::NavigationType nav);
+// A dialog's full-screen dimmed backdrop, which takes the taps meant for what lies under it, and
+// its quick fade as a registered popup.
+UIAnimation& popupBackdrop(eng::GameObject& go);
 // The art is drawn once per process; scenes built later share it.
 const art::GameArt& sharedArt();
 

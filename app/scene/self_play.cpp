@@ -9,10 +9,12 @@
 #include "engine/gui/widgets.hpp"
 #include "gameplay/playfield/weapon.hpp"
 #include "screens/game_ui_manager.hpp"
+#include "screens/popup_skin.hpp"
+#include "screens/popup_weapon.hpp"
+#include "screens/ui_game_over.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_main_screen.hpp"
 #include "ui/popup_mes.hpp"
-#include "ui/touch_panel_event_script.hpp"
 
 using namespace eng;
 
@@ -24,15 +26,6 @@ void SelfPlay::awake() {
   nextPause_ = nextGap(pauseEvery);
   nextBack_ = nextGap(backEvery);
   GameStateManager::OnStateChanged.add(life(), [this](GameState now, GameState) { onState(now); });
-  // In the window a tap on the result moves on, as the result screen's buttons will.
-  TouchPanelEventScript::OnPointerDownHandle().add(life(), [this](Vec3) {
-    if (autoplay) return;
-    switch (GameStateManager::CurrentState()) {
-      case GameState::Complete: if (Time::realtimeSinceStartup - resultSince_ > 0.5) GameStateManager::Next(); break;
-      case GameState::GameOver: if (Time::realtimeSinceStartup - resultSince_ > 0.5) GameStateManager::Restart(); break;
-      default: break;
-    }
-  });
 }
 
 float SelfPlay::nextGap(float mean) { return mean * (0.5f + shellRng_.value()); }
@@ -124,17 +117,27 @@ bool SelfPlay::shellActions(GameState state) {
   }
   dialogSince_ = -1;
   if (state == GameState::Idle) {
+    if (browseGallery(now)) return true;
     UIAnimation* main = GameUIManager::MainScreen();
-    if (main && main->Status() == UIAnimStatus::IsShow && now - resultSince_ >= resultWait && UIMainScreen::instance() &&
-        tapButton(UIMainScreen::instance()->playButton.get()))
-      resultSince_ = now;
+    if (main && main->Status() == UIAnimStatus::IsShow && now - resultSince_ >= resultWait && UIMainScreen::instance()) {
+      // Now and then a look through a gallery first; the draw is made once per visit of the menu.
+      if (shellRng_.value() < galleryChance) {
+        const char* which = shellRng_.value() < 0.5f ? "WeaponButton" : "FruitButton";
+        Transform* b = main->transform().find(which);
+        if (b && tapButton(b->gameObject().getComponent<Button>())) {
+          ++galleries_;
+          browsesLeft_ = 1 + static_cast<int>(shellRng_.value() * 3);
+          browseAt_ = now + 0.8;
+          resultSince_ = now;
+          return true;
+        }
+      }
+      if (tapButton(UIMainScreen::instance()->playButton.get())) resultSince_ = now;
+    }
     return true;
   }
-  if ((state == GameState::Complete || state == GameState::GameOver) && now - resultSince_ >= resultWait) {
-    if (state == GameState::Complete)
-      GameStateManager::Next();
-    else
-      GameStateManager::Restart();
+  if (state == GameState::Complete || state == GameState::GameOver) {
+    resultActions(now);
     return true;
   }
   UIInGame* hud = GameUIManager::instance() ? GameUIManager::instance()->inGameScreen.get() : nullptr;
@@ -150,6 +153,8 @@ bool SelfPlay::shellActions(GameState state) {
   playTime_ += Time::deltaTime;
   bool hudShown = hud && hud->Status() == UIAnimStatus::IsShow;
   if (hudShown && pauseEvery > 0 && playTime_ >= nextPause_ && tapButton(hud->pauseButton.get())) {
+    // The tap lands next frame: a throw tapped meanwhile would hit the pause menu's MENU button.
+    lastThrow_ = Time::time;
     ++pauses_;
     pausedByMe_ = true;
     nextPause_ = playTime_ + nextGap(pauseEvery);
@@ -162,6 +167,66 @@ bool SelfPlay::shellActions(GameState state) {
     return true;
   }
   return false;
+}
+
+// While a gallery is open: taps a few of its cells, a little apart, then its back button.
+bool SelfPlay::browseGallery(double now) {
+  auto shownNow = [](UIAnimStatus s) { return s == UIAnimStatus::IsShow; };
+  bool weapons = shownNow(PopupWeapon::Status()), fruits = shownNow(PopupSkin::Status());
+  if (PopupWeapon::IsAnimation() || PopupSkin::IsAnimation()) return true;
+  if (!weapons && !fruits) return false;
+  if (now < browseAt_) return true;
+  browseAt_ = now + 0.6;
+  std::vector<Button*> cells;
+  if (weapons && PopupWeapon::instance)
+    for (auto& c : PopupWeapon::instance->objList)
+      if (c && c->button && c->button->gameObject().activeInHierarchy()) cells.push_back(c->button.get());
+  if (fruits && PopupSkin::instance)
+    for (auto& c : PopupSkin::instance->objList)
+      if (c && c->button && c->button->gameObject().activeInHierarchy()) cells.push_back(c->button.get());
+  if (browsesLeft_ > 0 && !cells.empty()) {
+    --browsesLeft_;
+    tapButton(cells[static_cast<size_t>(shellRng_.value() * static_cast<float>(cells.size())) % cells.size()]);
+    return true;
+  }
+  Button* back = weapons ? PopupWeapon::instance->backButton.get() : PopupSkin::instance->backButton.get();
+  if (tapButton(back)) resultSince_ = now;
+  return true;
+}
+
+// On the result screen only its real buttons move on: the revive the continue panel offers (when
+// missing on purpose, now and then), then Next after a completed level or Restart after a miss.
+void SelfPlay::resultActions(double now) {
+  UIGameOver* screen = UIGameOver::instance;
+  if (!screen) return;
+  if (screen->animContinue && screen->animContinue->Status() == UIAnimStatus::IsShow) {
+    if (continueSince_ < 0) {
+      continueSince_ = now;
+      takeRevive_ = missChance > 0 && shellRng_.value() < 0.7f;
+    }
+    if (takeRevive_ && now - continueSince_ >= 1.2) {
+      for (Button* b : {screen->rebornByAdsButton.get(), screen->rebornByFreeButton.get(), screen->rebornByCoinButton.get(),
+                        screen->rebornByDiamondButton.get()})
+        if (tapButton(b)) {
+          ++revives_;
+          break;
+        }
+      takeRevive_ = false;
+    }
+    return;
+  }
+  continueSince_ = -1;
+  Button* next = screen->nextButton.get();
+  Button* restart = screen->restartButton.get();
+  auto shown = [](Button* b) { return b && b->gameObject().activeInHierarchy(); };
+  if (screen->Status != UIAnimStatus::IsShow || (!shown(next) && !shown(restart))) {
+    buttonsSince_ = -1;
+    return;
+  }
+  // A player reads the result before moving on.
+  if (buttonsSince_ < 0) buttonsSince_ = now;
+  if (now - buttonsSince_ < resultWait) return;
+  if (tapButton(next) || tapButton(restart)) buttonsSince_ = -1;
 }
 
 void SelfPlay::throwWhenItHits() {

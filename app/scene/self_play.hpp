@@ -2,8 +2,9 @@
 // Plays the game as a player would, through the real input: taps the main screen's play button,
 // throws the weapon whenever its path would cross a fruit, now and then pauses and resumes with
 // the HUD's buttons, and now and then presses the back key in play and answers "No". After a
-// level it moves on as the result screen's buttons will (Next after a completed level, Restart
-// after a game over); in the window a tap on the result does the same. Deterministic for a seed.
+// level it moves on through the result screen's own buttons (Next after a completed level, Restart
+// after a game over; when missing on purpose, now and then the offered revive). Deterministic for
+// a seed.
 #include "engine/core/scene.hpp"
 #include "engine/platform/random.hpp"
 #include "gameplay/game_state_manager.hpp"
@@ -37,6 +38,9 @@ class SelfPlay : public eng::Component {
   int pauses() const { return pauses_; }
   int backPresses() const { return backs_; }
   int dialogsAnswered() const { return answered_; }
+  int galleriesOpened() const { return galleries_; }
+  float galleryChance = 0.35f;  // chance, on the main screen, of browsing a gallery before playing
+  int revives() const { return revives_; }
 
   // Taps the centre of a shown button through the engine's input; false when it is not on screen.
   static bool tapButton(eng::Button* button);
@@ -48,6 +52,8 @@ class SelfPlay : public eng::Component {
   bool wouldHit(float& bestLead) const;
   void onState(GameState now);
   bool shellActions(GameState state);
+  bool browseGallery(double now);
+  void resultActions(double now);
   void throwWhenItHits();
   float nextGap(float mean);
   eng::Rng rng_;
@@ -57,9 +63,14 @@ class SelfPlay : public eng::Component {
   double playTime_ = 0;      // game seconds spent in Play
   double nextPause_ = 0, nextBack_ = 0;
   double pausedSince_ = -1, dialogSince_ = -1;
-  int throws_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, backs_ = 0, answered_ = 0;
+  int throws_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, backs_ = 0, answered_ = 0, galleries_ = 0;
+  int browsesLeft_ = 0;
+  double browseAt_ = 0;
   bool aimMiss_ = false;
   bool pausedByMe_ = false;
+  double continueSince_ = -1, buttonsSince_ = -1;
+  bool takeRevive_ = false;
+  int revives_ = 0;
   float lastAngle_ = 0;
   float omega_ = 0;
 };

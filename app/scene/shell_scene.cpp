@@ -1,6 +1,7 @@
 #include "app/scene/shell_scene.hpp"
 
 #include "app/scene/scene_parts.hpp"
+#include "gameplay/game_state_manager.hpp"
 #include "screens/game_ui_manager.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_load_game.hpp"
@@ -16,29 +17,6 @@ namespace {
 
 const Color kCream = Color::rgba8(255, 238, 204);
 const Color kDisabled = Color::rgba8(190, 170, 160);
-
-UIAnimation& slideAnim(GameObject& go, UIAnimation::MovePosition edge, UIAnimation::NavigationType nav) {
-  return go.addComponentWith<UIAnimation>([&](UIAnimation& a) {
-    a.navigation = nav;
-    a.animationIn = UIAnimation::Type::SlideIn;
-    a.animationOut = UIAnimation::Type::SlideOut;
-    a.startPos = edge;
-    a.endPos = edge;
-    a.timeAnimationIn = 0.3f;
-    a.timeAnimationOut = 0.2f;
-  });
-}
-
-UIImage& picture(Scene& s, const char* name, Transform& parent, const art::GameArt& art, const char* sprite,
-                 Vec2 anchor, Vec2 pos, Vec2 size, float angle = 0) {
-  auto& go = uiChild(s, name, parent, anchor, anchor, pos, size);
-  auto& img = go.addComponent<UIImage>();
-  img.sprite = art.sprite(sprite);
-  img.preserveAspect = true;
-  img.raycastTarget = false;
-  go.transform().localEulerAngles = {0, 0, angle};
-  return img;
-}
 
 // The splash covers the start: the title over the fruits and a knife, until remote values are in.
 UIAnimation& buildSplash(Scene& s, Transform& root, const art::GameArt& art) {
@@ -141,6 +119,13 @@ UIInGame& buildHud(Scene& s, Transform& root, const art::GameArt& art) {
   auto& score = label(s, "Score", go.transform(), {0.5f, 1}, {0, -125}, {600, 150}, 120, Color::white(), true);
   score.text = "000";
 
+  // While paused the playfield dims behind the two buttons.
+  auto& shade = uiChild(s, "PauseShade", go.transform(), {0, 0}, {1, 1}, {}, {});
+  shade.addComponent<UIImage>().color = Color(0.05f, 0.03f, 0.1f, 0.45f);
+  shade.setActive(false);
+  GameStateManager::OnStateChanged.add(shade.life(), [ref = Ref<GameObject>(&shade)](GameState now, GameState) {
+    if (ref) ref->setActive(now == GameState::Pause);
+  });
   Button& pause = artButton(s, "PauseButton", go.transform(), art, {1, 1}, {-90, -235}, {120, 120}, kWarmButton, "II");
   Button& resume = artButton(s, "ResumeButton", go.transform(), art, {0.5f, 0.5f}, {0, 120}, {520, 170}, kWarmButton,
                              "RESUME");

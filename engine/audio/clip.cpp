@@ -69,17 +69,6 @@ int64_t resampledFrames(int64_t native, int rate) {
   return std::llround(static_cast<double>(native) * AudioClip::kRate / rate);
 }
 
-std::vector<float> toStereo(const std::vector<float>& in, int channels) {
-  const int right = rightChannel(channels);
-  const size_t frames = in.size() / channels;
-  std::vector<float> out(frames * 2);
-  for (size_t i = 0; i < frames; ++i) {
-    out[2 * i] = in[i * channels];
-    out[2 * i + 1] = in[i * channels + right];
-  }
-  return out;
-}
-
 std::vector<float> resampleLinear(const std::vector<float>& stereo, int rate) {
   const size_t inFrames = stereo.size() / 2;
   if (rate == AudioClip::kRate || inFrames == 0) return stereo;
@@ -107,19 +96,26 @@ Samples decodeOgg(std::span<const uint8_t> bytes, const std::string& name) {
   stb_vorbis* v = openOgg(bytes, name);
   if (!v) return std::nullopt;
   const stb_vorbis_info info = stb_vorbis_get_info(v);
-  std::vector<float> native;
-  native.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * info.channels);
-  std::vector<float> chunk(4096 * info.channels);
-  while (int got = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk.data(),
-                                                            static_cast<int>(chunk.size()))) {
-    native.insert(native.end(), chunk.begin(), chunk.begin() + got * info.channels);
+  const int channels = info.channels;
+  const int right = rightChannel(channels);
+  const bool native = info.sample_rate == static_cast<unsigned>(AudioClip::kRate);
+  // At 44100 Hz the frames go straight into the stereo result: no whole-length copies on the way.
+  std::vector<float> stereo;
+  stereo.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * 2);
+  std::vector<float> chunk(4096 * static_cast<size_t>(channels));
+  while (int got = stb_vorbis_get_samples_float_interleaved(v, channels, chunk.data(), static_cast<int>(chunk.size()))) {
+    for (int i = 0; i < got; ++i) {
+      stereo.push_back(chunk[static_cast<size_t>(i) * channels]);
+      stereo.push_back(chunk[static_cast<size_t>(i) * channels + right]);
+    }
   }
   stb_vorbis_close(v);
-  if (native.empty()) {
+  if (stereo.empty()) {
     fail(name, "OGG Vorbis stream holds no audio");
     return std::nullopt;
   }
-  return resampleLinear(toStereo(native, info.channels), static_cast<int>(info.sample_rate));
+  if (native) return stereo;
+  return resampleLinear(stereo, static_cast<int>(info.sample_rate));
 }
 
 }  // namespace
@@ -138,7 +134,7 @@ std::shared_ptr<AudioClip> AudioClip::decode(std::span<const uint8_t> bytes, std
   Samples samples;
   if (hasMagic(bytes, 0, "RIFF") && hasMagic(bytes, 8, "WAVE")) {
     samples = decodeWav(bytes, name);
-  } else if (hasMagic(bytes, 0, "OggS") && type == AudioLoadType::Streaming) {
+  } else if (hasMagic(bytes, 0, "OggS") && type != AudioLoadType::DecompressOnLoad) {
     // Opened once here so a bad file fails at load, as a decoded one would, and the length is known.
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->name_ = std::move(name);
@@ -150,6 +146,7 @@ std::shared_ptr<AudioClip> AudioClip::decode(std::span<const uint8_t> bytes, std
       return nullptr;
     }
     clip->frames_ = stream->frames();
+    clip->pending_ = type == AudioLoadType::DecompressOnUse;
     return clip;
   } else if (hasMagic(bytes, 0, "OggS")) {
     samples = decodeOgg(bytes, name);
@@ -168,7 +165,20 @@ void AudioClip::unloadAudioData() {
   data_.clear();
   data_.shrink_to_fit();
   compressed_.reset();
+  pending_ = false;
   loaded_ = false;
+}
+
+void AudioClip::decodeNow() const {
+  pending_ = false;
+  const auto bytes = std::move(compressed_);
+  compressed_.reset();
+  if (!bytes) return;
+  if (auto samples = decodeOgg(*bytes, name_)) {
+    data_ = std::move(*samples);
+    // The decoder's count, should it differ from the length the stream declared.
+    frames_ = static_cast<int64_t>(data_.size() / 2);
+  }
 }
 
 std::unique_ptr<ClipStream> AudioClip::openStream() const {

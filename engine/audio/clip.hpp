@@ -14,7 +14,9 @@ struct stb_vorbis;
 namespace eng {
 
 enum class AudioLoadType {
-  DecompressOnLoad,  // decoded whole at load: short effects
+  DecompressOnLoad,  // decoded whole at load
+  DecompressOnUse,   // OGG kept compressed until first played (or its samples first read), then
+                     // decoded whole: effects a session may never play cost only their bytes
   Streaming,         // decoded as it plays: music
 };
 
@@ -41,10 +43,16 @@ class AudioClip {
   int64_t sampleCount() const { return frames_; }
   double length() const { return static_cast<double>(frames_) / kRate; }
 
-  // Interleaved L,R; empty once unloaded, and always empty for a streamed clip.
-  std::span<const float> data() const { return data_; }
+  // Interleaved L,R; empty once unloaded, and always empty for a streamed clip. A clip loaded
+  // with DecompressOnUse is decoded here the first time (main thread).
+  std::span<const float> data() const {
+    if (pending_) decodeNow();
+    return data_;
+  }
   bool loaded() const { return loaded_; }
-  bool streamed() const { return compressed_ != nullptr; }
+  bool streamed() const { return compressed_ != nullptr && !pending_; }
+  // Still compressed: a DecompressOnUse clip nobody has played yet.
+  bool decodePending() const { return pending_; }
   // A decoder for a streamed clip, at its first frame; null for a decoded or unloaded clip.
   std::unique_ptr<ClipStream> openStream() const;
   // Frees the samples (or the compressed bytes); a voice still playing this clip goes silent but
@@ -55,10 +63,12 @@ class AudioClip {
 
  private:
   AudioClip() = default;
+  void decodeNow() const;
   std::string name_;
-  std::vector<float> data_;
-  std::shared_ptr<const std::vector<uint8_t>> compressed_;
-  int64_t frames_ = 0;
+  mutable std::vector<float> data_;
+  mutable std::shared_ptr<const std::vector<uint8_t>> compressed_;
+  mutable int64_t frames_ = 0;
+  mutable bool pending_ = false;  // DecompressOnUse, not decoded yet
   bool loaded_ = true;
 };
 

@@ -89,9 +89,26 @@ void Mixer::render(std::span<float> stereoOut) {
   for (const auto& weak : voices_) {
     if (auto voice = weak.lock()) voice->render(whole, clock_);
   }
-  for (float& v : whole) v = std::clamp(v * masterVolume, -1.0f, 1.0f);
+  limit(whole);
   recording_.append(whole);
   clock_ += static_cast<int64_t>(whole.size() / 2);
+}
+
+void Mixer::limit(std::span<float> stereo) {
+  // Per sample: the release factor for kLimiterRelease seconds to fall by 1/e.
+  static const float release = static_cast<float>(std::exp(-1.0 / (kLimiterRelease * kRate)));
+  float g = limiterGain_;
+  for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    const float l = stereo[i] * masterVolume, r = stereo[i + 1] * masterVolume;
+    // Both sides share one gain, so the stereo image holds while limiting.
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    const float wanted = peak > kLimit ? kLimit / peak : 1.0f;
+    g = wanted < g ? wanted : wanted + (g - wanted) * release;
+    // The clamp only guards against a NaN or an infinity from a broken clip.
+    stereo[i] = std::clamp(l * g, -kLimit, kLimit);
+    stereo[i + 1] = std::clamp(r * g, -kLimit, kLimit);
+  }
+  limiterGain_ = g;
 }
 
 std::shared_ptr<AudioVoice> Mixer::createVoice() {

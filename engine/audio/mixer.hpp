@@ -47,7 +47,15 @@ class Mixer {
   double dspTime() const { return static_cast<double>(clock_) / kRate; }
   int64_t samplesMixed() const { return clock_; }
 
-  float masterVolume = 1;  // applied after the voices are summed; output is clipped to [-1, 1]
+  float masterVolume = 1;  // applied after the voices are summed, before the limiter
+
+  // The master limiter: the summed mix never goes above kLimit. Below it nothing changes, so a
+  // single effect or the music alone plays as loud as it was made; above it the gain drops at once
+  // to what keeps the peak at kLimit and comes back over kLimiterRelease seconds. No look-ahead, so
+  // a scheduled start still lands on its exact sample.
+  static constexpr float kLimit = 0.9f;
+  static constexpr double kLimiterRelease = 0.08;
+  float limiterGain() const { return limiterGain_; }
 
   std::shared_ptr<AudioVoice> createVoice();
   // Voices someone still holds; the mixer forgets the others.
@@ -56,11 +64,13 @@ class Mixer {
  private:
   enum class Mode { Closed, Null, Device };
   void mixFrames(int64_t frames);
+  void limit(std::span<float> stereo);
 
   Mode mode_ = Mode::Closed;
   uint32_t device_ = 0;
   int64_t clock_ = 0;
   int64_t carry_ = 0;  // 1/1024ths of a sample not yet mixed
+  float limiterGain_ = 1;
   std::vector<std::weak_ptr<AudioVoice>> voices_;
   std::vector<float> buffer_;
   WavWriter recording_;

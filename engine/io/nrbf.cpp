@@ -662,12 +662,8 @@ class Writer {
   }
   void text(const std::string& s) {
     if (s.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw Error("a text too long to store");
-    auto n = static_cast<uint32_t>(s.size());
-    do {
-      uint8_t b = n & 0x7f;
-      n >>= 7;
-      u8(n ? (b | 0x80) : b);
-    } while (n);
+    uint8_t length[5];
+    out_.insert(out_.end(), length, length + writeTextLength(static_cast<uint32_t>(s.size()), length));
     out_.insert(out_.end(), s.begin(), s.end());
   }
 
@@ -688,6 +684,16 @@ class Writer {
 };
 
 }  // namespace
+
+size_t writeTextLength(uint32_t length, uint8_t out[5]) {
+  size_t n = 0;
+  do {
+    const auto b = static_cast<uint8_t>(length & 0x7f);
+    length >>= 7;
+    out[n++] = length ? (b | 0x80) : b;
+  } while (length);
+  return n;
+}
 
 int ClassInfo::find(std::string_view member) const {
   for (size_t i = 0; i < memberNames.size(); ++i)

@@ -128,6 +128,10 @@ struct Limits {
   size_t maxElements = size_t{1} << 20;  // array elements of one stream, nulls included
 };
 
+// A text's length as the stream stores it before the text: 7-bit groups, low group first, at most
+// 5 bytes. Writes into `out` and answers how many bytes it took.
+size_t writeTextLength(uint32_t length, uint8_t out[5]);
+
 // Throws Error for any stream that is not a well-formed graph.
 Graph read(std::span<const uint8_t> bytes, const Limits& limits = {});
 

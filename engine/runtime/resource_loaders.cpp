@@ -1,5 +1,10 @@
 #include "engine/runtime/resource_loaders.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 #include "engine/core/log.hpp"
 #include "engine/platform/resources.hpp"
 #include "engine/render/image.hpp"
@@ -21,10 +26,27 @@ std::shared_ptr<AudioClip> loadAudioClip(std::string_view path, AudioLoadType ty
   return AudioClip::decode(*bytes, baseName(path), type);
 }
 
-std::vector<std::shared_ptr<AudioClip>> loadAllAudioClips(std::string_view folder) {
+std::vector<std::shared_ptr<AudioClip>> loadAllAudioClips(std::string_view folder, AudioLoadType type) {
+  // Decoding (or for clips decoded on use, opening) is most of loading a folder of effects: the
+  // clips load side by side.
+  const std::vector<std::string> paths = Resources::listFolder(folder);
+  std::vector<std::shared_ptr<AudioClip>> clips(paths.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < paths.size(); i = next++) clips[i] = loadAudioClip(paths[i], type);
+  };
+  const size_t threads = std::min<size_t>(paths.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<std::thread> pool;
+  try {
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer helpers only makes it slower; this thread decodes the rest.
+  }
+  work();
+  for (auto& t : pool) t.join();
   std::vector<std::shared_ptr<AudioClip>> out;
-  for (const std::string& path : Resources::listFolder(folder))
-    if (auto clip = loadAudioClip(path)) out.push_back(std::move(clip));
+  for (auto& clip : clips)
+    if (clip) out.push_back(std::move(clip));
   return out;
 }
 

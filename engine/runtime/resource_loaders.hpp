@@ -12,7 +12,8 @@ namespace eng::resources {
 
 std::shared_ptr<AudioClip> loadAudioClip(std::string_view path, AudioLoadType type = AudioLoadType::DecompressOnLoad);
 // Every clip directly in the folder, named by file name without extension, in name order.
-std::vector<std::shared_ptr<AudioClip>> loadAllAudioClips(std::string_view folder);
+std::vector<std::shared_ptr<AudioClip>> loadAllAudioClips(std::string_view folder,
+                                                          AudioLoadType type = AudioLoadType::DecompressOnLoad);
 std::shared_ptr<Sprite> loadSprite(std::string_view path, float pixelsPerUnit = 100);
 
 }  // namespace eng::resources

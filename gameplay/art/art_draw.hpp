@@ -32,6 +32,16 @@ struct Drawn {
 // Each job draws one or a few images; jobs run on any thread.
 using Job = std::function<std::vector<Drawn>()>;
 
+// A job's images, moved into its result: a braced list would copy every image, and at start-up
+// the copies are what the peak memory is made of.
+template <class... D>
+std::vector<Drawn> batch(D&&... drawn) {
+  std::vector<Drawn> out;
+  out.reserve(sizeof...(drawn));
+  (out.push_back(std::forward<D>(drawn)), ...);
+  return out;
+}
+
 void addFruitJobs(std::vector<Job>& jobs);
 void addWeaponJobs(std::vector<Job>& jobs);
 void addKitchenJobs(std::vector<Job>& jobs);

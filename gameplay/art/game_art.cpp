@@ -93,13 +93,21 @@ GameArt::GameArt(const ArtOptions& options) {
   work();
   for (auto& t : pool) t.join();
 
-  for (auto& batch : results) {
-    for (detail::Drawn& d : batch) {
+  for (size_t j = 0; j < results.size(); ++j) {
+    auto job = std::make_shared<detail::Job>(std::move(jobs[j]));
+    for (detail::Drawn& d : results[j]) {
       if (d.image.empty()) {
         eng::log::error("GameArt: '" + d.name + "' came out empty");
         continue;
       }
-      auto sprite = eng::Sprite::fromImage(d.name, std::move(d.image), ppu_, d.pivot);
+      // Once uploaded the pixels are let go; the job draws them again if they are needed.
+      auto redraw = [job, name = d.name]() -> eng::Image {
+        for (detail::Drawn& again : (*job)())
+          if (again.name == name) return std::move(again.image);
+        return {};
+      };
+      const int w = d.image.width, h = d.image.height;
+      auto sprite = eng::Sprite::drawnOnUse(d.name, w, h, redraw, ppu_, d.pivot, std::move(d.image));
       std::copy(d.border.begin(), d.border.end(), sprite->border);
       if (!sprites_.emplace(d.name, std::move(sprite)).second)
         eng::log::error("GameArt: '" + d.name + "' drawn twice");

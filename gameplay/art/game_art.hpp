@@ -24,7 +24,9 @@
 //   ui/panel                   cream panel, nine-sliced (Sprite::border set)
 //   ui/button                  white button to be tinted, nine-sliced
 //   ui/lock                    padlock for locked items, full colour
+//   ui/ring                    white countdown ring of the continue panel, to be tinted
 //   ui/dot                     page dot, white, tinted by its state
+//   ui/meter/<n>               five pips in a row, the first n (0..5) lit, white, to be tinted
 // White art is meant to be tinted by the renderer's colour; everything else is full colour.
 #include <map>
 #include <memory>

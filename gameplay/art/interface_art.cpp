@@ -176,6 +176,13 @@ Drawn lock() {
   return {"ui/lock", std::move(img), {0.5f, 0.5f}, {}};
 }
 
+// The countdown ring of the continue panel; white, to be tinted.
+Drawn ring() {
+  Image img = canvas(256, 256);
+  eng::fill(img, Shape::circle({128, 128}, 112).outline(18), white(1));
+  return {"ui/ring", std::move(img), {0.5f, 0.5f}, {}};
+}
+
 // A page dot: a white disc with a soft rim, tinted by the dot's state.
 Drawn dot() {
   Image img = canvas(48, 48);
@@ -184,12 +191,28 @@ Drawn dot() {
   return {"ui/dot", std::move(img), {0.5f, 0.5f}, {}};
 }
 
+// A gauge of five pips with the first `filled` lit: the weapon gallery's speed and reward classes.
+Drawn meter(int filled) {
+  Image img = canvas(232, 48);
+  for (int i = 0; i < 5; ++i) {
+    Vec2 c{24.f + 46.f * static_cast<float>(i), 24};
+    eng::fill(img, Shape::circle(c, 17), i < filled ? hex(0xFFFFFF) : hex(0xFFFFFF, 0.28f));
+  }
+  eng::dropShadow(img, {0, 2}, 2, hex(0x000000, 0.25f));
+  return {"ui/meter/" + std::to_string(filled), std::move(img), {0.5f, 0.5f}, {}};
+}
+
 }  // namespace
 
 void addInterfaceJobs(std::vector<Job>& jobs) {
-  jobs.push_back([] { return std::vector<Drawn>{background()}; });
-  jobs.push_back([] { return std::vector<Drawn>{panel(), button(), coin(), star(), lock(), dot()}; });
-  jobs.push_back([] { return std::vector<Drawn>{splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()}; });
+  jobs.push_back([] {
+    std::vector<Drawn> out;
+    for (int n = 0; n <= 5; ++n) out.push_back(meter(n));
+    return out;
+  });
+  jobs.push_back([] { return batch(background()); });
+  jobs.push_back([] { return batch(panel(), button(), coin(), star(), lock(), ring(), dot()); });
+  jobs.push_back([] { return batch(splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()); });
 }
 
 }  // namespace art::detail

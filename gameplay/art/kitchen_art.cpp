@@ -343,8 +343,8 @@ BlenderLayout blenderLayoutPixels() {
 }
 
 void addKitchenJobs(std::vector<Job>& jobs) {
-  jobs.push_back([] { return std::vector<Drawn>{jar(), lid()}; });
-  jobs.push_back([] { return std::vector<Drawn>{base(), blades(), layer()}; });
+  jobs.push_back([] { return batch(jar(), lid()); });
+  jobs.push_back([] { return batch(base(), blades(), layer()); });
   jobs.push_back([] {
     return glass("tumbler", tumbler(),
                  [](Image& img) {

@@ -322,18 +322,18 @@ Image laserBlade() {
 }  // namespace
 
 void addWeaponJobs(std::vector<Job>& jobs) {
-  jobs.push_back([] { return std::vector<Drawn>{weapon("kitchen_knife", kitchenKnife())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("cleaver", cleaver())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("chef_knife", chefKnife())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("dagger", dagger())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("katana", katana())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("shuriken", shuriken())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("axe", axe())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("machete", machete())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("sai", sai())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("kunai", kunai())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("scimitar", scimitar())}; });
-  jobs.push_back([] { return std::vector<Drawn>{weapon("laser_blade", laserBlade())}; });
+  jobs.push_back([] { return batch(weapon("kitchen_knife", kitchenKnife())); });
+  jobs.push_back([] { return batch(weapon("cleaver", cleaver())); });
+  jobs.push_back([] { return batch(weapon("chef_knife", chefKnife())); });
+  jobs.push_back([] { return batch(weapon("dagger", dagger())); });
+  jobs.push_back([] { return batch(weapon("katana", katana())); });
+  jobs.push_back([] { return batch(weapon("shuriken", shuriken())); });
+  jobs.push_back([] { return batch(weapon("axe", axe())); });
+  jobs.push_back([] { return batch(weapon("machete", machete())); });
+  jobs.push_back([] { return batch(weapon("sai", sai())); });
+  jobs.push_back([] { return batch(weapon("kunai", kunai())); });
+  jobs.push_back([] { return batch(weapon("scimitar", scimitar())); });
+  jobs.push_back([] { return batch(weapon("laser_blade", laserBlade())); });
 }
 
 }  // namespace art::detail

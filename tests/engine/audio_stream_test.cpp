@@ -3,7 +3,9 @@
 // only a small window of the song.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -192,6 +194,56 @@ TEST(StreamedClip, BadBytesGiveNullAndAnError) {
   log::setEcho(true);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_NE(capture.lines()[0].text.find("junk-stream"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// Effects kept compressed until first played: the same length before and after, the same samples
+// as decoding at load, and nothing decoded until someone plays or reads it.
+TEST(DecodedOnUseClip, IsTheDecodedClipOnceItIsFirstNeeded) {
+  const std::filesystem::path sounds = std::filesystem::path(SB_SOURCE_ASSETS) / "resources" / "Sounds";
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const auto bytes = asset("Sounds/" + entry.path().filename().string());
+    auto now = AudioClip::decode(bytes, "fx");
+    auto later = AudioClip::decode(bytes, "fx", AudioLoadType::DecompressOnUse);
+    ASSERT_TRUE(now && later);
+    EXPECT_TRUE(later->decodePending());
+    EXPECT_FALSE(later->streamed()) << "a voice decodes it whole, not a block at a time";
+    EXPECT_EQ(later->samples(), now->samples()) << "the length is known before decoding";
+    EXPECT_TRUE(std::equal(now->data().begin(), now->data().end(), later->data().begin(), later->data().end()));
+    EXPECT_FALSE(later->decodePending());
+    EXPECT_EQ(later->samples(), now->samples());
+    ++checked;
+  }
+  EXPECT_GT(checked, 30);
+}
+
+TEST(DecodedOnUseClip, PlayingItDecodesItAndUnloadingDropsIt) {
+  const auto bytes = asset("Sounds/sfx_fire.ogg");
+  auto reference = AudioClip::decode(bytes, "fire");
+  auto clip = AudioClip::decode(bytes, "fire", AudioLoadType::DecompressOnUse);
+  Mixer a, b;
+  auto va = a.createVoice(), vb = b.createVoice();
+  va->playOneShot(reference);
+  vb->playOneShot(clip);
+  EXPECT_TRUE(clip->decodePending()) << "queued, not yet mixed";
+  std::vector<float> x(2 * 2000), y(2 * 2000);
+  a.render(x);
+  b.render(y);
+  EXPECT_FALSE(clip->decodePending());
+  EXPECT_EQ(x, y);
+
+  auto unplayed = AudioClip::decode(bytes, "fire", AudioLoadType::DecompressOnUse);
+  unplayed->unloadAudioData();
+  EXPECT_FALSE(unplayed->decodePending());
+  EXPECT_TRUE(unplayed->data().empty());
+  EXPECT_EQ(unplayed->samples(), reference->samples()) << "timing survives the unload";
 }
 
 }  // namespace

@@ -19,12 +19,13 @@ namespace {
 
 constexpr int kRate = Mixer::kRate;
 
-// Left rises 0, 1/n, 2/n...; right is its negative, so every frame says where it was read from.
-std::shared_ptr<AudioClip> ramp(int frames) {
+// Left rises 0, 1/n, 2/n... (times `top`); right is its negative, so every frame says where it was
+// read from. A ramp that reads all of it stays under the master limiter with a `top` below it.
+std::shared_ptr<AudioClip> ramp(int frames, float top = 1) {
   std::vector<float> s;
   for (int i = 0; i < frames; ++i) {
-    s.push_back(static_cast<float>(i) / frames);
-    s.push_back(-static_cast<float>(i) / frames);
+    s.push_back(top * static_cast<float>(i) / frames);
+    s.push_back(-top * static_cast<float>(i) / frames);
   }
   return AudioClip::fromSamples("ramp", std::move(s));
 }
@@ -155,13 +156,14 @@ TEST(AudioVoice, PitchResamplesAndChangesDuration) {
   for (const Case& c : cases) {
     Mixer mixer;
     auto voice = mixer.createVoice();
-    voice->clip = ramp(1000);
+    const float top = 0.8f;
+    voice->clip = ramp(1000, top);
     voice->pitch = c.pitch;
     voice->play();
     int played = 0;
     for (int frame = 0; frame < 3000 && voice->isPlaying(); ++frame, ++played) {
       auto out = mix(mixer, 1);
-      const double expected = std::min(frame * c.pitch, 999.0f) / 1000;
+      const double expected = top * std::min(frame * c.pitch, 999.0f) / 1000;
       ASSERT_NEAR(out[0], expected, 1e-6) << "pitch " << c.pitch << " frame " << frame;
       ASSERT_NEAR(out[1], -expected, 1e-6);
     }
@@ -187,18 +189,19 @@ TEST(AudioVoice, ZeroPitchIsSilentAndHoldsPosition) {
 TEST(AudioVoice, LoopWrapsAndKeepsGoing) {
   Mixer mixer;
   auto voice = mixer.createVoice();
-  voice->clip = ramp(300);
+  const float top = 0.8f;
+  voice->clip = ramp(300, top);
   voice->loop = true;
   voice->play();
   auto out = mix(mixer, 1000);
-  for (int k = 0; k < 1000; ++k) ASSERT_FLOAT_EQ(left(out, k), static_cast<float>(k % 300) / 300) << k;
+  for (int k = 0; k < 1000; ++k) ASSERT_FLOAT_EQ(left(out, k), top * static_cast<float>(k % 300) / 300) << k;
   EXPECT_TRUE(voice->isPlaying());
   EXPECT_EQ(voice->timeSamples(), 1000 % 300);
 
   // Between the last frame and the first, interpolation reads across the seam.
   voice->setTimeSamples(299);
   voice->pitch = 0.5f;
-  EXPECT_FLOAT_EQ(left(mix(mixer, 2), 1), (299.0f / 300) / 2);
+  EXPECT_FLOAT_EQ(left(mix(mixer, 2), 1), top * (299.0f / 300) / 2);
 }
 
 TEST(AudioVoice, PauseHoldsPositionAndUnPauseResumes) {
@@ -298,7 +301,7 @@ TEST(AudioVoice, VolumeMuteAndMasterScaleOutput) {
   const Case cases[] = {
       {1, false, 1, 0.5f}, {0.5f, false, 1, 0.25f}, {0, false, 1, 0},  {1, true, 1, 0},
       {1, false, 0.5f, 0.25f}, {3, false, 1, 0.5f},  // volume stops at 1
-      {1, false, 4, 1.0f},                           // output clips
+      {1, false, 4, Mixer::kLimit},                  // the limiter holds the peak
   };
   for (const Case& c : cases) {
     Mixer mixer;

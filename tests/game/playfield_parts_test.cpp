@@ -19,6 +19,7 @@
 #include "gameplay/playfield/fruit.hpp"
 #include "gameplay/playfield/level.hpp"
 #include "gameplay/playfield/weapon.hpp"
+#include "tests/support/heard_sounds.hpp"
 #include "tests/support/harness.hpp"
 
 using namespace eng;
@@ -39,15 +40,7 @@ struct HeardSounds {
   }
   ~HeardSounds() { SoundManager::ResetStatics(); }
   std::vector<std::string> played() const {
-    static const std::string mark = "There is no sound file with the name [";
-    std::vector<std::string> names;
-    for (const auto& line : logs.lines()) {
-      size_t at = line.text.find(mark);
-      if (at == std::string::npos) continue;
-      size_t from = at + mark.size();
-      names.push_back(line.text.substr(from, line.text.find(']', from) - from));
-    }
-    return names;
+    return test::soundsAskedFor(logs);
   }
   int count(const std::string& name) const {
     auto names = played();

@@ -14,6 +14,7 @@
 #include "data/hooks.hpp"
 #include "gameplay/gameplay_hooks.hpp"
 #include "screens/screen_hooks.hpp"
+#include "services/notifi_helper.hpp"
 #include "ui/ui_hooks.hpp"
 
 namespace {
@@ -45,7 +46,7 @@ const Slot kSlots[] = {
     {"GameplayHooks::LevelComplete", [] { return GameplayHooks::LevelComplete.filled(); }, true},
     {"GameplayHooks::LogLevelUp", [] { return GameplayHooks::LogLevelUp.filled(); }, true},
     {"GameplayHooks::AchievementIncrement", [] { return GameplayHooks::AchievementIncrement.filled(); }, true},
-    {"ScreenHooks::SignInSilently", [] { return ScreenHooks::SignInSilently.filled(); }, false},
+    {"ScreenHooks::SignInSilently", [] { return ScreenHooks::SignInSilently.filled(); }, true},
     {"ScreenHooks::RemoteSetDefaults", [] { return ScreenHooks::RemoteSetDefaults.filled(); }, true},
     {"ScreenHooks::RemoteCheckStatus", [] { return ScreenHooks::RemoteCheckStatus.filled(); }, true},
     {"ScreenHooks::RemoteFetch", [] { return ScreenHooks::RemoteFetch.filled(); }, true},
@@ -58,12 +59,23 @@ const Slot kSlots[] = {
     {"ScreenHooks::LogLoadGame", [] { return ScreenHooks::LogLoadGame.filled(); }, true},
     {"ScreenHooks::LogInstallReferrer", [] { return ScreenHooks::LogInstallReferrer.filled(); }, true},
     {"ScreenHooks::CheckNotifiData", [] { return ScreenHooks::CheckNotifiData.filled(); }, true},
-    {"ScreenHooks::GiftStatus", [] { return ScreenHooks::GiftStatus.filled(); }, false},
-    {"ScreenHooks::GiftIsAnimation", [] { return ScreenHooks::GiftIsAnimation.filled(); }, false},
-    {"ScreenHooks::GiftHide", [] { return ScreenHooks::GiftHide.filled(); }, false},
-    {"ScreenHooks::GiftShow", [] { return ScreenHooks::GiftShow.filled(); }, false},
-    {"ScreenHooks::GiftSetHourly", [] { return ScreenHooks::GiftSetHourly.filled(); }, false},
-    {"ScreenHooks::ShowResult", [] { return ScreenHooks::ShowResult.filled(); }, false},
+    {"ScreenHooks::GiftStatus", [] { return ScreenHooks::GiftStatus.filled(); }, true},
+    {"ScreenHooks::GiftIsAnimation", [] { return ScreenHooks::GiftIsAnimation.filled(); }, true},
+    {"ScreenHooks::GiftHide", [] { return ScreenHooks::GiftHide.filled(); }, true},
+    {"ScreenHooks::GiftShow", [] { return ScreenHooks::GiftShow.filled(); }, true},
+    {"ScreenHooks::GiftSetHourly", [] { return ScreenHooks::GiftSetHourly.filled(); }, true},
+    {"ScreenHooks::ShowResult", [] { return ScreenHooks::ShowResult.filled(); }, true},
+    {"ScreenHooks::ShowInterstitial", [] { return ScreenHooks::ShowInterstitial.filled(); }, true},
+    {"ScreenHooks::ShowVideoReward", [] { return ScreenHooks::ShowVideoReward.filled(); }, true},
+    {"ScreenHooks::AdSetStatus", [] { return ScreenHooks::AdSetStatus.filled(); }, true},
+    {"ScreenHooks::LeaderBoardSet", [] { return ScreenHooks::LeaderBoardSet.filled(); }, true},
+    {"ScreenHooks::ShowWeaponGallery", [] { return ScreenHooks::ShowWeaponGallery.filled(); }, true},
+    {"ScreenHooks::ShowAdLoading", [] { return ScreenHooks::ShowAdLoading.filled(); }, true},
+    {"ScreenHooks::ShowAdFail", [] { return ScreenHooks::ShowAdFail.filled(); }, true},
+    {"ScreenHooks::LogItem", [] { return ScreenHooks::LogItem.filled(); }, true},
+    {"ScreenHooks::NotiTitle", [] { return ScreenHooks::NotiTitle.filled(); }, true},
+    {"ScreenHooks::NotiMessage", [] { return ScreenHooks::NotiMessage.filled(); }, true},
+    {"NotifiHelper::HourlyGift", [] { return static_cast<bool>(NotifiHelper::HourlyGift); }, true},
 };
 
 }  // namespace

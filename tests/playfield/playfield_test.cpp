@@ -154,7 +154,7 @@ TEST(PlayfieldMends, SkinIndexStaysInsideTheUnlockedList) {
 
 TEST(PlayfieldMends, FruitsReportTheIdOfTheSkinThatMadeThemNotTheirTemplatesName) {
   Game g;
-  g.h.frames(2);
+  ASSERT_TRUE(g.runUntilState(GameState::Idle, 10)) << "the start-up has reached the main screen";
   auto* skins = DataManager::SkinDatas();
   for (size_t i = 1; i < skins->list->size(); ++i) (*skins->list)[i]->isUnlocked = false;
   auto& skin = *(*skins->list)[0];

@@ -13,12 +13,6 @@ using test::Shell;
 
 namespace {
 
-// Where the frames go: $SB_SHOTS when set (to look at them), else a temporary folder.
-std::filesystem::path shotDir(const test::TempDir& tmp) {
-  const char* d = std::getenv("SB_SHOTS");
-  return d ? std::filesystem::path(d) : tmp.path;
-}
-
 Rgba8 pixel(const Image& img, Vec2 refPoint) {  // a point in the 1080x1920 design
   return img.at(static_cast<int>(refPoint.x / 2), static_cast<int>(refPoint.y / 2));
 }
@@ -37,7 +31,7 @@ app::SceneOptions selfPlay(uint32_t seed) {
 
 TEST(ShellFrames, SplashMainScreenAndHud) {
   test::TempDir tmp;
-  auto dir = shotDir(tmp);
+  auto dir = test::shotDir(tmp);
   Shell g;
   g.h.frames(1);
   ASSERT_TRUE(g.h.engine().capture(dir / "shell_splash.png"));

@@ -2,7 +2,7 @@
 // and the actions of the push message or local notification that opened the app.
 #include <gtest/gtest.h>
 
-#include "engine/platform/clock.hpp"
+#include "screens/popup_weapon.hpp"
 
 #include "data/storage/save_file.hpp"
 #include "tests/screens/shell_support.hpp"
@@ -115,6 +115,15 @@ TEST(BackKey, WhatEachSituationDoes) {
     g.tapPlay();
     g.inPlay();
   };
+  // A stand-in result screen shown after the level ended in `end`.
+  auto onResult = [&](Routed& g, GameState end) {
+    toPlay(g);
+    UIAnimation& result = g.view("Result", UIAnimation::NavigationType::Screen);
+    g.shell().gameOverScreen = &result;
+    GameStateManager::SetCurrentState(end);
+    result.Show();
+    g.h.runFor(0.5f);
+  };
   const Case cases[] = {
       {"pause", [&](Routed& g) {
          toPlay(g);
@@ -129,22 +138,9 @@ TEST(BackKey, WhatEachSituationDoes) {
          toPlay(g);
          GameStateManager::SetCurrentState(GameState::WaitComplete);
        }, {}, GameState::WaitComplete},
-      {"result after a game over", [&](Routed& g) {
-         toPlay(g);
-         UIAnimation& result = g.view("Result", UIAnimation::NavigationType::Screen);
-         g.shell().gameOverScreen = &result;
-         GameStateManager::SetCurrentState(GameState::GameOver);
-         result.Show();
-         g.h.runFor(0.5f);
-       }, {}, GameState::Idle},
-      {"result after a completed level", [&](Routed& g) {
-         toPlay(g);
-         UIAnimation& result = g.view("Result", UIAnimation::NavigationType::Screen);
-         g.shell().gameOverScreen = &result;
-         GameStateManager::SetCurrentState(GameState::Complete);
-         result.Show();
-         g.h.runFor(0.5f);
-       }, kBackResult, GameState::Complete},
+      {"result after a game over", [&](Routed& g) { onResult(g, GameState::GameOver); }, {}, GameState::Idle},
+      {"result after a completed level", [&](Routed& g) { onResult(g, GameState::Complete); }, kBackResult,
+       GameState::Complete},
   };
   for (const Case& c : cases) {
     Routed g;
@@ -159,11 +155,10 @@ TEST(BackKey, ClosesAShownPopupThenAGalleryBeforeAnythingElse) {
   Routed g;
   ASSERT_TRUE(g.atMainScreen());
   g.h.runFor(1);
-  UIAnimation& gallery = g.view("PopupWeapon", UIAnimation::NavigationType::None);
-  g.shell().popupWeapon = &gallery;
-  g.main().Hide();
-  gallery.Show();
+  PopupWeapon::instance->Show();
+  UIAnimation& gallery = *PopupWeapon::instance->anim;
   g.h.runFor(0.5f);
+  ASSERT_EQ(gallery.Status(), UIAnimStatus::IsShow);
   g.back();
   EXPECT_EQ(gallery.Status(), UIAnimStatus::IsHide);
   EXPECT_EQ(g.main().Status(), UIAnimStatus::IsShow);
@@ -297,10 +292,12 @@ TEST(OpenedByPush, ACoinGiftTakesTheMessagesTextsAndShowsANotice) {
 }
 
 TEST(OpenedByNotification, TheEarliestClaimableGiftOpens) {
-  DateTime now = DateTimeConverter::Make(2030, 1, 1, 12, 0, 0);
+  test::Harness clock(Shell::options());  // the wall clock of the scenes below
+  DateTime now = DateTimeConverter::Now();
   auto record = [&](NotifiId id, int minutesAgo) {
-    return NotiData(id, RewardType::Coin, 10, now - std::chrono::minutes(minutesAgo), "t", "m");
+    return std::make_shared<NotiData>(id, RewardType::Coin, 10, now - std::chrono::minutes(minutesAgo), "t", "m");
   };
+  using Records = std::vector<std::shared_ptr<NotiData>>;
   struct Case {
     const char* name;
     NotiRecords records;
@@ -308,11 +305,11 @@ TEST(OpenedByNotification, TheEarliestClaimableGiftOpens) {
     const char* opened;  // the open event's source
   };
   const Case cases[] = {
-      {"hourly and evening", std::vector<NotiData>{record(NotifiId::Timer, 10), record(NotifiId::HappyTimeEvening, 60)}, 1,
+      {"hourly and evening", Records{record(NotifiId::Timer, 10), record(NotifiId::HappyTimeEvening, 60)}, 1,
        "HappyTimeEvening"},
-      {"only the hourly gift", std::vector<NotiData>{record(NotifiId::Timer, 10), record(NotifiId::RemiderOne, -60)}, 1,
+      {"only the hourly gift", Records{record(NotifiId::Timer, 10), record(NotifiId::RemiderOne, -60)}, 1,
        "Timer"},
-      {"nothing claimable", std::vector<NotiData>{record(NotifiId::RemiderOne, 60 * 25), record(NotifiId::RemiderTwo, -5)},
+      {"nothing claimable", Records{record(NotifiId::RemiderOne, 60 * 25), record(NotifiId::RemiderTwo, -5)},
        0, "organic"},
       {"no records", std::nullopt, 0, "organic"},
   };
@@ -343,17 +340,4 @@ TEST(OpenedByNotification, AServiceThatCannotReadSendsNoOpenEvent) {
   g.h.runFor(1.3f);
   EXPECT_EQ(o.localReads, 1);
   EXPECT_EQ(g.opensFromTheShell(), 0);
-}
-
-TEST(OpenedByNotification, ClaimTimesCountFromNowForOneDay) {
-  DateTime now = DateTimeConverter::Make(2030, 1, 1, 12, 0, 0);
-  eng::WallClock::set(now);
-  auto at = [&](std::chrono::seconds ago) { return NotiData(NotifiId::Timer, RewardType::Coin, 1, now - ago, "", ""); };
-  EXPECT_TRUE(at(std::chrono::seconds(0)).IsCanClamp());
-  EXPECT_FALSE(at(std::chrono::hours(24)).IsCanClamp());
-  EXPECT_TRUE(at(std::chrono::hours(24) - std::chrono::seconds(1)).IsCanClamp());
-  EXPECT_FALSE(at(-std::chrono::seconds(1)).IsCanClamp());
-  eng::WallClock::useReal();
-  EXPECT_EQ(at(std::chrono::seconds(0)).title, "Hourly Gift");
-  EXPECT_EQ(at(std::chrono::seconds(0)).message, "Check it now!");
 }

@@ -2,6 +2,8 @@
 // The real scene with its shell, headless on the simulated clock, with the analytics events kept
 // in memory and helpers to reach the shell's screens.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -22,6 +24,12 @@
 #include "ui/popup_mes.hpp"
 
 namespace test {
+
+// Where captured frames go: $SB_SHOTS when set (to look at them), else the test's temporary folder.
+inline std::filesystem::path shotDir(const TempDir& tmp) {
+  const char* d = std::getenv("SB_SHOTS");
+  return d ? std::filesystem::path(d) : tmp.path;
+}
 
 struct Shell {
   Harness h;

@@ -26,6 +26,14 @@ struct FakeRemote {
   int fetches = 0;
   int cacheHours = -1;
 
+  ~FakeRemote() {
+    ScreenHooks::RemoteSetDefaults.clear();
+    ScreenHooks::RemoteFetch.clear();
+    ScreenHooks::RemoteGetValueString.clear();
+    ScreenHooks::RemoteGetValueInt.clear();
+    ScreenHooks::RemoteGetValueFloat.clear();
+  }
+
   void install() {
     ScreenHooks::RemoteSetDefaults.fill([this](const RemoteDefaults& d) { defaults = d; });
     ScreenHooks::RemoteFetch.fill([this](RemoteAnswer done, int hours) {
@@ -54,6 +62,8 @@ TEST(Startup, FromNoSaveFileToTheMainScreenAndIntoALevelByThePlayButton) {
   g.h.frames(1);
   EXPECT_TRUE(GameUIManager::instance()->splashScreen->gameObject().activeSelf()) << "the splash covers the start";
   ASSERT_TRUE(g.atMainScreen());
+  // Without a remote service: the splash's fade, then the main screen's slide.
+  EXPECT_LT(Time::realtimeSinceStartup, 1.0);
   EXPECT_TRUE(DataManager::IsFirstTime);
   EXPECT_EQ(g.shell().splashScreen->Status(), UIAnimStatus::IsHide);
   EXPECT_EQ(g.hud().Status(), UIAnimStatus::IsHide);
@@ -167,9 +177,6 @@ TEST(StartupRemote, FetchedValuesAndTheirGuards) {
   auto config = std::make_shared<GameConfig>();
   GameUIManager::OnRemoteFetched(FirebaseStatus::TimeOut, config, nullptr);
   EXPECT_EQ(config->timePlayToShowAds, 15);
-  ScreenHooks::RemoteGetValueString.clear();
-  ScreenHooks::RemoteGetValueInt.clear();
-  ScreenHooks::RemoteGetValueFloat.clear();
 }
 
 TEST(StartupRemote, TheGroupOfferFromAWorkerLandsOnTheMainThreadAndNeverReplacesAGroup) {
@@ -196,9 +203,6 @@ TEST(StartupRemote, TheGroupOfferFromAWorkerLandsOnTheMainThreadAndNeverReplaces
       EXPECT_EQ(user->ABTesting(), "A");
     }
   }
-  ScreenHooks::RemoteGetValueString.clear();
-  ScreenHooks::RemoteGetValueInt.clear();
-  ScreenHooks::RemoteGetValueFloat.clear();
 }
 
 TEST(StartupRemote, TheOfferFillsAnEmptyGroup) {
@@ -212,9 +216,6 @@ TEST(StartupRemote, TheOfferFillsAnEmptyGroup) {
   GameUIManager::OnRemoteFetched(FirebaseStatus::Completed, DataManager::GameConfig(), nullptr);
   eng::dispatch::runPending();
   EXPECT_EQ(DataManager::UserData()->ABTesting(), "C");
-  ScreenHooks::RemoteGetValueString.clear();
-  ScreenHooks::RemoteGetValueInt.clear();
-  ScreenHooks::RemoteGetValueFloat.clear();
 }
 
 TEST(StartupTime, TheLoadTimeIsTruncatedToWholeSeconds) {
@@ -305,4 +306,14 @@ TEST(StartupMends, AStandInRecordIsNeverSavedEvenWithADataManager) {
   g.h.runFor(0.1f);
   DataManager::Save(false);
   EXPECT_EQ(std::filesystem::last_write_time(file), before);
+}
+
+TEST(StartupMends, ALevelStartedBeforeTheStartUpEndsIsLeftToRun) {
+  Shell g;
+  g.h.frames(2);
+  GameStateManager::Init();  // as a script could, while the splash still covers the screen
+  g.h.runFor(2);
+  EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Idle), 0);
+  EXPECT_NE(g.state(), GameState::Idle);
+  EXPECT_EQ(g.count("loadgame"), 1) << "the start still reports its time";
 }

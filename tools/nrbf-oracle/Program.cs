@@ -8,6 +8,8 @@
 //   mixed <out.bin> <out.txt>             an object[] of boxed primitives, arrays and strings
 //   dump  <in.bin> <out.txt>              read a GameData and print it
 //   describe <in.bin> <out.txt>           read any graph and print it generically
+//   bench <in.bin> <seconds>              read the GameData and write it again, in memory, over and
+//                                         over for about that long; prints nanoseconds per read + write
 //
 // The text form is the one the game's tests print: one line per value, objects numbered in the
 // order they are first met, a repeated object printed as "@n (seen)".
@@ -127,6 +129,25 @@ public static class Program {
         using (var s = File.OpenRead(args[1])) o = f.Deserialize(s);
         string text = mode == "dump" ? Dump((GameData)o) : Describe(o);
         File.WriteAllText(args[2], text, new UTF8Encoding(false));
+      } else if (mode == "bench") {
+        byte[] bytes = File.ReadAllBytes(args[1]);
+        double seconds = double.Parse(args[2], CultureInfo.InvariantCulture);
+        var output = new MemoryStream();
+        Func<long, double> run = n => {
+          var watch = System.Diagnostics.Stopwatch.StartNew();
+          for (long i = 0; i < n; ++i) {
+            object g = f.Deserialize(new MemoryStream(bytes, false));
+            output.SetLength(0);
+            f.Serialize(output, g);
+          }
+          return watch.Elapsed.TotalSeconds;
+        };
+        // Warm up (the JIT and the formatter's caches), then size the timed run to the time asked.
+        long rounds = 1;
+        while (run(rounds) < 0.2) rounds *= 2;
+        rounds = Math.Max(1, (long)(rounds * seconds / 0.2));
+        double took = run(rounds);
+        Console.WriteLine((took * 1e9 / rounds).ToString("R", CultureInfo.InvariantCulture));
       } else {
         Console.Error.WriteLine("unknown mode " + mode);
         return 2;
