@@ -114,9 +114,13 @@ TEST(WeaponGallery, EachWeaponShowsTheOneButtonThatFitsIt) {
   g.preview("axe");
   EXPECT_EQ(g.action().second, "unlock now");
   // A weapon still to come shows no price in its cell.
-  for (auto& c : g.weapons().objList)
-    if (c->data->unlockPrice == -1) EXPECT_FALSE(c->price->gameObject().activeSelf());
-    else if (!c->data->isUnlocked) EXPECT_TRUE(c->price->gameObject().activeSelf());
+  for (auto& c : g.weapons().objList) {
+    if (c->data->unlockPrice == -1) {
+      EXPECT_FALSE(c->price->gameObject().activeSelf());
+    } else if (!c->data->isUnlocked) {
+      EXPECT_TRUE(c->price->gameObject().activeSelf());
+    }
+  }
   // A locked Star, Lucky or None weapon can only be played with.
   g.weapon("machete")->unlockType = UnlockType::Star;
   g.preview("machete");
