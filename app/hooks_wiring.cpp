@@ -14,6 +14,8 @@
 #include "screens/ui_game_over.hpp"
 #include "services/ads/ads_manager.hpp"
 #include "services/analytics_manager.hpp"
+#include "services/firebase_helper.hpp"
+#include "services/referrer_helper.hpp"
 #include "services/notifi_helper.hpp"
 #include "services/android/plugin_helper.hpp"
 #include "services/gpgs_manager.hpp"
@@ -68,21 +70,38 @@ void wireHooks() {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
 
-  // Screen views and the shell's events go to the analytics journal; the remote service and
-  // attribution keep their empty forms.
+  // Screen views go to the mobile backend; the start-up's remote values, push message, open and
+  // load events and install referrer to the remote service, the hub and attribution.
   UIHooks::LogScreen.fill([](const std::string& screen, const std::string& screenClass) {
-    AnalyticsManager::LogEvent("screen_view", AnalyticsData{{"screen_name", screen}, {"screen_class", screenClass}});
+    UIHooks::LogScreenHere(screen, screenClass);
+    FirebaseHelper::LogScreen(screen, screenClass);
   });
   ScreenHooks::SignInSilently.fill([] { GPGSManager::CheckAuthenticatedToSignIn(); });
-  ScreenHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
-  ScreenHooks::LogOpen.fill([](const std::string& from) {
-    AnalyticsData d{{"from", from}};
-    AnalyticsManager::LogEvent("open", d);
-    AnalyticsManager::LogEvent("open_" + from, d);
+  ScreenHooks::RemoteSetDefaults.fill([](const RemoteDefaults& d) { FirebaseHelper::defaultRemoteConfig = d; });
+  ScreenHooks::RemoteCheckStatus.fill([](bool initRemote, float timeOut) {
+    return FirebaseHelper::DoCheckStatus(nullptr, initRemote, timeOut);
   });
-  ScreenHooks::LogLoadGame.fill([](int seconds) {
-    AnalyticsManager::LogEvent("Loadgame", AnalyticsData{{"is_first_time", static_cast<long long>(DataManager::IsFirstTime)},
-                                                         {"in_seconds", static_cast<long long>(seconds)}});
+  ScreenHooks::RemoteFetch.fill([](RemoteAnswer onDone, int hours) { FirebaseHelper::FetchAsync(std::move(onDone), hours); });
+  ScreenHooks::RemoteGetValueString.fill([](const std::string& key) { return FirebaseHelper::RemoteGetValueString(key); });
+  ScreenHooks::RemoteGetValueInt.fill([](const std::string& key) { return FirebaseHelper::RemoteGetValueInt(key); });
+  ScreenHooks::RemoteGetValueFloat.fill([](const std::string& key) { return FirebaseHelper::RemoteGetValueFloat(key); });
+  ScreenHooks::LastPushMessage.fill([]() -> std::optional<PushMessage> {
+    auto m = FirebaseHelper::firebaseMessage;
+    if (!m) return std::nullopt;
+    PushMessage p;
+    if (auto& n = FirebaseHelper::notification) {
+      p.hasNotification = true;
+      p.title = n->title;
+      p.body = n->body;
+    }
+    p.data.assign(m->data.begin(), m->data.end());
+    return p;
+  });
+  ScreenHooks::LogEvent.fill([](const std::string& e) { AnalyticsManager::LogEvent(e); });
+  ScreenHooks::LogOpen.fill([](const std::string& from) { AnalyticsManager::LogOpen(from); });
+  ScreenHooks::LogLoadGame.fill([](int seconds) { AnalyticsManager::LogLoadGame(seconds); });
+  ScreenHooks::LogInstallReferrer.fill([] {
+    if (auto utm = ReferrerHelper::GetJson()) AnalyticsManager::LogUtm(utm);
   });
   ScreenHooks::CheckNotifiData.fill([](std::function<void(NotiRecords)> onRead, bool autoDel, bool autoClear,
                                        bool autoCancel) {
@@ -114,11 +133,7 @@ void wireHooks() {
   });
   ScreenHooks::ShowAdLoading.fill([] { AdsManager::ShowNoticeOnLoading(); });
   ScreenHooks::ShowAdFail.fill([](AdEvent e) { AdsManager::ShowNoticeOnFail(e); });
-  ScreenHooks::LogItem.fill([](const std::string& itemId, bool isUnlocked) {
-    if (!DataManager::UserData()) return;  // nothing goes out before a save record is loaded
-    AnalyticsManager::LogEvent("item_select", AnalyticsData{{"item_id", itemId},
-                                                            {"item_is_unlocked", static_cast<long long>(isUnlocked)}});
-  });
+  ScreenHooks::LogItem.fill([](const std::string& itemId, bool isUnlocked) { AnalyticsManager::LogItem(itemId, isUnlocked); });
   ScreenHooks::NotiTitle.fill([] { return NotifiHelper::Title(); });
   ScreenHooks::NotiMessage.fill([] { return NotifiHelper::Message(); });
 

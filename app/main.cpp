@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
 
   eng::Engine engine(options->engine);
   eng::log::info(std::string("Slice Blend starting ") + (engine.headless() ? "headless" : "in a window"));
-  app::buildScene(engine, {options->autoplay, options->missChance, options->engine.seed, options->adsConfig});
+  app::buildScene(engine, {options->autoplay, options->missChance, options->engine.seed, options->adsConfig,
+                          options->remoteConfigUrl, options->referrer});
   return engine.run();
 }

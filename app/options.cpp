@@ -28,6 +28,10 @@ std::string usage() {
          "  --autoplay          the game plays itself (throws when the weapon's path crosses a fruit)\n"
          "  --autoplay-miss P   self-play that also misses on purpose with chance P per throw\n"
          "  --ads FILE          settings of the simulated ad network (default: ads.json in the data folder)\n"
+         "  --remote-config URL remote values as one JSON object (file://, http:// or https://);\n"
+         "                      the default is the packaged assets/data/remote_config.json\n"
+         "  --referrer TEXT     play an install from a campaign: the store's referrer, URL-escaped\n"
+         "                      pairs such as utm_source%3Dgoogle%26utm_medium%3Dcpc\n"
          "  --help              this text\n";
 }
 
@@ -98,6 +102,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (key == "--clock") {
       if (!need(v) || v.empty()) return fail("--clock needs a time like 2030-01-01T12:00:00");
       o.engine.clock = v;
+    } else if (key == "--remote-config") {
+      if (!need(v) || v.empty()) return fail("--remote-config needs an address (file://, http:// or https://)");
+      o.remoteConfigUrl = v;
+    } else if (key == "--referrer") {
+      if (!need(v) || v.empty()) return fail("--referrer needs the store's referrer text");
+      o.referrer = v;
     } else if (key == "--size") {
       size_t x = std::string::npos;
       long long w = 0, hgt = 0;

@@ -1,5 +1,6 @@
 #include "ui/layout_group.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/draw/text_layout.hpp"
@@ -35,6 +36,17 @@ void HorizontalLayoutGroup::SetLayoutHorizontal() {
   if (row.size() > 1) total += spacing * static_cast<float>(row.size() - 1);
   Rect r = self->rect();
   float inner = r.width - paddingLeft - paddingRight;
+  // A text too long for the row gives up the overflow and wraps, rather than running off it.
+  if (total > inner) {
+    size_t widest = row.size();
+    for (size_t i = 0; i < row.size(); ++i)
+      if (row[i]->gameObject().getComponent<Text>() && (widest == row.size() || widths[i] > widths[widest])) widest = i;
+    if (widest < row.size()) {
+      float cut = std::min(total - inner, widths[widest]);
+      widths[widest] -= cut;
+      total -= cut;
+    }
+  }
   int column = static_cast<int>(childAlignment) % 3;
   float x = r.x + paddingLeft + (inner - total) * (column * 0.5f);
   float centre = r.x + r.width * 0.5f;

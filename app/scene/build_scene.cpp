@@ -29,7 +29,12 @@
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/game_statistics.hpp"
 #include "gameplay/quality_manager.hpp"
+#include "services/analytics_manager.hpp"
+#include "services/appsflyer_helper.hpp"
+#include "services/facebook_helper.hpp"
+#include "services/firebase_helper.hpp"
 #include "services/gpgs_manager.hpp"
+#include "services/referrer_helper.hpp"
 #include "ui/text_effects.hpp"
 #include "data/util/localization.hpp"
 #include "ui/controls.hpp"
@@ -213,6 +218,10 @@ void resetStatics() {
   QualityManager::ResetStatics();
   UIManager::ResetStatics();
   UIToast::ResetStatics();
+  FirebaseHelper::ResetStatics();
+  AnalyticsManager::ResetStatics();
+  AppsflyerHelper::ResetStatics();
+  ReferrerHelper::ResetStatics();
   PopupMes::ResetStatics();
   GPGSManager::ResetStatics();
   NotifiHelper::ResetStatics();
@@ -272,6 +281,14 @@ void buildScene(Engine& engine, const SceneOptions& options) {
 
   s.create("GameStateManager").addComponent<GameStateManager>();
   placeNotifications(s);
+  // Remote values and the analytics sink, the hub, attribution and the install referrer.
+  mobile_backend::setDocumentUrl(options.remoteConfigUrl);
+  s.create("FirebaseHelper").addComponent<FirebaseHelper>();
+  s.create("AnalyticsManager").addComponent<AnalyticsManager>();
+  s.create("AppsflyerHelper").addComponent<AppsflyerHelper>();
+  s.create("Referrer").addComponent<ReferrerHelper>();
+  if (!options.referrer.empty()) ReferrerHelper::SetClient(std::make_shared<LocalReferrerClient>(options.referrer));
+  s.create("FacebookHelper").addComponent<FacebookHelper>();
   s.create("WWWHelper").addComponent<WWWHelper>();
 
   // Interface root and canvas.

@@ -14,6 +14,8 @@ struct SceneOptions {
   float missChance = 0;   // chance per throw that self-play misses on purpose
   uint32_t seed = 0;
   std::string adsConfig;  // empty: ads.json in the data folder
+  std::string remoteConfigUrl;  // "" : the packaged remote values
+  std::string referrer;         // the install referrer the local helper answers; "" : none
 };
 
 void buildScene(eng::Engine& engine, const SceneOptions& options = {});

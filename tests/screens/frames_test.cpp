@@ -85,7 +85,7 @@ TEST(ShellSelfPlay, PlaysThroughTheShellTheSameWayForASeed) {
     g.h.runUntil([&] { return p->levelsCompleted() >= 2 && p->dialogsAnswered() >= 1 && p->pauses() >= 1; }, 240);
     Run r{p->throws(), p->levelsCompleted(), p->pauses(), p->backPresses(), p->dialogsAnswered(),
           GameStatistics::Score()};
-    EXPECT_GE(g.count("screen_view"), 2);
+    EXPECT_GE(g.screenViews(), 2);
     EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Init), 1) << "one start from the menu";
     return r;
   };

@@ -270,7 +270,7 @@ TEST(OpenedByPush, TheFirstKnownKeyDecides) {
     EXPECT_EQ(o.localReads, c.localReads) << c.name;
     EXPECT_EQ(g.dialog(), c.dialog) << c.name;
     if (c.openEvent) EXPECT_EQ(g.count(c.openEvent), 1) << c.name;
-    else EXPECT_EQ(g.count("open"), 0) << c.name;
+    else EXPECT_EQ(g.opensFromTheShell(), 0) << c.name;
   }
 }
 
@@ -339,5 +339,5 @@ TEST(OpenedByNotification, AServiceThatCannotReadSendsNoOpenEvent) {
   ASSERT_TRUE(g.atMainScreen());
   g.h.runFor(1.3f);
   EXPECT_EQ(o.localReads, 1);
-  EXPECT_EQ(g.count("open"), 0);
+  EXPECT_EQ(g.opensFromTheShell(), 0);
 }

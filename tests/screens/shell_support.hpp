@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "screens/screen_hooks.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_main_screen.hpp"
+#include "services/analytics_journal.hpp"
 #include "services/analytics_manager.hpp"
 #include "tests/support/harness.hpp"
 #include "ui/popup_mes.hpp"
@@ -61,6 +63,16 @@ struct Shell {
   bool inPlay() {
     return runUntil([&] { return state() == GameState::Play && hud().Status() == UIAnimStatus::IsShow; });
   }
+  // Screen views go to the mobile backend only, so they are read back from the journal.
+  int screenViews() const {
+    std::ifstream in(analytics_journal::path());
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+      n += line.find("\"destination\":\"firebase\",\"event\":\"screen_view\"") != std::string::npos;
+    return n;
+  }
+  // Open events besides the one the hub sends by itself on the first start.
+  int opensFromTheShell() const { return count("open") - count("open_firsttime"); }
   int count(const std::string& event) const {
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](auto& e) { return e.first == event; }));
   }

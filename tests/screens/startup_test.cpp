@@ -68,9 +68,10 @@ TEST(Startup, FromNoSaveFileToTheMainScreenAndIntoALevelByThePlayButton) {
   EXPECT_EQ(g.shell().splashScreen->Status(), UIAnimStatus::IsHide);
   EXPECT_EQ(g.hud().Status(), UIAnimStatus::IsHide);
   EXPECT_FALSE(DataManager::UserData()->ABTesting().empty()) << "the A/B group is drawn";
-  // The journal: the remote answer, the screen view, the load time, and the open event 0.75 s later.
-  EXPECT_EQ(g.count("remotedata_unavailable"), 1);
-  EXPECT_GE(g.count("screen_view"), 1);
+  // The journal: the remote answer (the packaged values), the screen view, the load time, and the
+  // open event 0.75 s later.
+  EXPECT_EQ(g.count("remotedata_completed"), 1);
+  EXPECT_GE(g.screenViews(), 1);
   ASSERT_EQ(g.count("loadgame"), 1);
   EXPECT_TRUE(g.runUntil([&] { return g.count("open_organic") == 1; }, 2));
 
@@ -91,7 +92,7 @@ TEST(Startup, FirstStartPlaysAtOnceWhenRemoteConfigurationAsks) {
   EXPECT_EQ(DataManager::GameConfig()->playAtFirstInstall, 1);
   EXPECT_EQ(remote.cacheHours, 12);
   g.h.runFor(2);
-  EXPECT_EQ(g.count("open"), 0) << "no after-show check in this run";
+  EXPECT_EQ(g.opensFromTheShell(), 0) << "no after-show check in this run";
   EXPECT_EQ(g.count("remotedata_completed"), 1);
 }
 
@@ -123,9 +124,10 @@ TEST(Startup, ALateFetchStillLandsAfterTheThreeSecondWait) {
 
 TEST(Startup, AFetchThatNeverAnswersEndsTheWaitAfterThreeSeconds) {
   ScreenHooks::RemoteFetch.clear();
-  Shell g({}, [] { ScreenHooks::RemoteFetch.fill([](RemoteAnswer, int) {}); });
-  double start = Time::time;
+  double start = -1;  // when the fetch was asked for, after the remote service's check
+  Shell g({}, [&start] { ScreenHooks::RemoteFetch.fill([&start](RemoteAnswer, int) { start = Time::time; }); });
   ASSERT_TRUE(g.runUntil([&] { return g.shell().splashScreen->IsAnimation(); }, 5));
+  ASSERT_GE(start, 0);
   EXPECT_NEAR(Time::time - start, 3.0, 0.1);
   EXPECT_EQ(g.count("remotedata_timeout"), 0);
 }
@@ -228,8 +230,8 @@ TEST(StartupTime, TheStartReportsItsSecondsAndWhetherItIsTheFirst) {
   ASSERT_TRUE(g.atMainScreen());
   auto it = std::find_if(g.events.begin(), g.events.end(), [](auto& e) { return e.first == "loadgame"; });
   ASSERT_NE(it, g.events.end());
-  EXPECT_EQ(std::get<long long>(it->second.at("is_first_time")), 1);
-  EXPECT_EQ(std::get<long long>(it->second.at("in_seconds")), 0) << "a headless start is quick";
+  EXPECT_EQ(std::get<bool>(it->second.at("is_first_time")), true);
+  EXPECT_EQ(std::get<int>(it->second.at("in_seconds")), 0) << "a headless start is quick";
 }
 
 // The update prompt comes 0.75 s after the main screen has finished showing, and only then.

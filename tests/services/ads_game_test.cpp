@@ -18,6 +18,7 @@
 #include "engine/io/http.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/render/image.hpp"
+#include "gameplay/game_state_manager.hpp"
 #include "gameplay/playfield/blender.hpp"
 #include "screens/screen_hooks.hpp"
 #include "services/ads/admob_helper.hpp"
@@ -52,6 +53,11 @@ struct Game {
     app::resetStatics();
     http::overrideReachability(std::nullopt);
   }
+  // The start-up has reached the main screen: the splash no longer covers the offer.
+  bool started() {
+    return h->runUntil([] { return GameStateManager::CurrentState() == GameState::Idle; }, 10) &&
+           (h->runFor(0.5f), true);
+  }
   // A tap at the middle of an interface object, in window pixels as on a screenshot.
   void tap(const std::string& name) {
     GameObject* go = h->scene().find(name);
@@ -77,6 +83,7 @@ class AdsInTheGameOnEitherThread : public ::testing::TestWithParam<const char*> 
 
 TEST_P(AdsInTheGameOnEitherThread, AWatchedVideoPausesTheGameUnderItsOverlayAndPaysTheCoins) {
   Game g(watched(GetParam()));
+  ASSERT_TRUE(g.started());
   ASSERT_TRUE(g.h->runUntil([] { return AdmobHelper::RewardIsReady.load(); }, 30));
   auto* offer = g.h->scene().find("CoinVideoOffer")->getComponent<CoinVideoOffer>();
   int amount = offer->Amount();

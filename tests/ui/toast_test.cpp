@@ -131,6 +131,16 @@ TEST_F(Toasts, ANoticeSlidesInStaysItsTimeAndSlidesOut) {
   EXPECT_FALSE(content->gameObject().activeSelf());
 }
 
+TEST_F(Toasts, AMessageWiderThanTheBarWrapsInsideIt) {
+  UIToast::ShowError("Could not resolve all Firebase dependencies: UnavailableMissing and then some more words");
+  seconds(0.25f);
+  frames(1);
+  // The row keeps to the bar's 1000: icon 80, close 60, two gaps of 20; the message takes the rest.
+  EXPECT_FLOAT_EQ(rectOf(*text)->sizeDelta.x, 1000 - 80 - 60 - 40);
+  EXPECT_FLOAT_EQ(rectOf(*icon)->anchoredPosition.x - 40, -500);
+  EXPECT_FLOAT_EQ(rectOf(*close)->anchoredPosition.x + 30, 500);
+}
+
 TEST_F(Toasts, AnErrorOverANoticeCrossFadesAndRestartsTheCountdown) {
   UIToast::ShowNotice("Hello there");
   seconds(1);
