@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Callbacks, AdsInTheGameOnEitherThread, ::testing::Value
 
 TEST(AdsInTheGame, TheCloseButtonEndsTheAdBeforeItsReward) {
   Game g(watched());
+  ASSERT_TRUE(g.started());
   ASSERT_TRUE(g.h->runUntil([] { return AdmobHelper::RewardIsReady.load(); }, 30));
   int coins = CoinManager::totalCoin();
   g.tap("CoinVideoOffer");
