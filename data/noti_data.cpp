@@ -8,8 +8,9 @@
 using namespace std::chrono;
 
 namespace {
-// What an unset claim time reads as: the calendar's first day, as an unset date is elsewhere.
-DateTime unsetDate() { return DateTimeConverter::Make(1, 1, 1); }
+// What an unset claim time reads as: the stored forms' default date, which `time` already holds
+// (the calendar's first day lies outside the clock's range).
+DateTime unsetDate() { return DateTimeConverter::DefaultDate(); }
 }  // namespace
 
 NotiData::NotiData(NotifiId id, RewardType rewardType, int rewardValue, DateTime timeClamp, std::string_view title,

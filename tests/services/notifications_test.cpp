@@ -124,6 +124,10 @@ TEST(NotiData, ClaimableFromTheClaimTimeForOneDay) {
     NotiData gift(NotifiId::Cloud, RewardType::Coin, 100, c.claim);
     EXPECT_EQ(gift.IsCanClamp(), c.can) << DateTimeConverter::ToText(c.claim);
   }
+  NotiData unset;
+  unset.id = NotifiId::RemiderOne;
+  EXPECT_EQ(unset.TimeClamp(), DateTimeConverter::DefaultDate()) << "an unset claim time reads as the default date";
+  EXPECT_FALSE(unset.IsCanClamp());
   NotiData made(NotifiId::Cloud, RewardType::Coin, 100, now, "", "");
   EXPECT_EQ(made.title, "Hourly Gift");
   EXPECT_EQ(made.message, "Check it now!");
