@@ -174,51 +174,41 @@ void GPGSManager::AchievementIncrement(const std::string& id, int steps, bool re
     increment();
 }
 
-void GPGSManager::ShowLeaderboardUI(const std::string& id) {
-  std::string shown = id.empty() && !defaultLeaderBoard.empty() ? defaultLeaderBoard : id;
-  SignIn(
-      [shown](bool ok) {
+namespace {
+// One of the service's own screens, after a sign-in: the game is busy while it is up. `what` names
+// it in the log ("" logs nothing on closing); `open` shows it and reports its closing status.
+void showServiceScreen(GPGSManager& self, std::string what,
+                       std::function<void(std::function<void(std::string)> closed)> open) {
+  self.SignIn(
+      [what, open](bool ok) {
         if (!ok) return;
         try {
           GameStateManager::isBusy = true;
-          sdk->ShowLeaderboard(shown, [](std::string status) {
+          open([what](std::string status) {
             GameStateManager::isBusy = false;
-            DebugMode::Log("ShowLeaderboardUI: " + status);
+            if (!what.empty()) DebugMode::Log(what + ": " + status);
           });
         } catch (const std::exception& e) {
           GameStateManager::isBusy = false;
-          DebugMode::LogError(std::string("[GPGSManager]: ShowLeaderboardUI: ") + e.what());
+          DebugMode::LogError("[GPGSManager]: " + (what.empty() ? std::string("ShowSelectSave") : what) + ": " + e.what());
         }
       },
       false);
+}
+}  // namespace
+
+void GPGSManager::ShowLeaderboardUI(const std::string& id) {
+  std::string shown = id.empty() && !defaultLeaderBoard.empty() ? defaultLeaderBoard : id;
+  showServiceScreen(*this, "ShowLeaderboardUI", [shown](auto closed) { sdk->ShowLeaderboard(shown, std::move(closed)); });
 }
 
 void GPGSManager::ShowAchievementsUI() {
-  SignIn(
-      [](bool ok) {
-        if (!ok) return;
-        try {
-          GameStateManager::isBusy = true;
-          sdk->ShowAchievements([](std::string status) {
-            GameStateManager::isBusy = false;
-            DebugMode::Log("ShowAchievementsUI: " + status);
-          });
-        } catch (const std::exception& e) {
-          GameStateManager::isBusy = false;
-          DebugMode::LogError(std::string("[GPGSManager]: ShowAchievementsUI: ") + e.what());
-        }
-      },
-      false);
+  showServiceScreen(*this, "ShowAchievementsUI", [](auto closed) { sdk->ShowAchievements(std::move(closed)); });
 }
 
+// The player's choice is not used.
 void GPGSManager::ShowSelectSave() {
-  SignIn(
-      [](bool ok) {
-        if (!ok) return;
-        GameStateManager::isBusy = true;
-        sdk->ShowSavedGames("Select saved game", 5, false, true, [](std::string) { GameStateManager::isBusy = false; });
-      },
-      false);
+  showServiceScreen(*this, "", [](auto closed) { sdk->ShowSavedGames("Select saved game", 5, false, true, std::move(closed)); });
 }
 
 std::optional<std::string> GPGSManager::ToString(const GameData* data) {
