@@ -13,6 +13,7 @@
 #include "screens/screen_hooks.hpp"
 #include "screens/ui_game_over.hpp"
 #include "services/ads/ads_manager.hpp"
+#include "services/ads/ad_pause.hpp"
 #include "services/analytics_manager.hpp"
 #include "services/firebase_helper.hpp"
 #include "services/referrer_helper.hpp"
@@ -69,6 +70,7 @@ void wireHooks() {
   GameplayHooks::AchievementIncrement.fill([](const std::string& id, int steps, bool requireSignIn) {
     GPGSManager::AchievementIncrement(id, steps, requireSignIn);
   });
+  GameplayHooks::KeepTimeScale.fill([](float timeScale) { return AdPause::KeepTimeScale(timeScale); });
 
   // Screen views go to the mobile backend; the start-up's remote values, push message, open and
   // load events and install referrer to the remote service, the hub and attribution.
@@ -172,6 +174,7 @@ void resetHooks() {
   GameplayHooks::LevelComplete.clear();
   GameplayHooks::LogLevelUp.clear();
   GameplayHooks::AchievementIncrement.clear();
+  GameplayHooks::KeepTimeScale.clear();
 
   ScreenHooks::SignInSilently.clear();
   ScreenHooks::RemoteSetDefaults.clear();

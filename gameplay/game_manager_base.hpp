@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/time.hpp"
+#include "gameplay/gameplay_hooks.hpp"
 #include "engine/tween/tween.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "ui/touch_panel_event_script.hpp"
@@ -71,7 +72,11 @@ class GameManagerBase : public eng::Component {
   // Tweens the time scale to endValue over timeAnimation real seconds after timeDelay real seconds.
   eng::Tween DOSlowMotion(float endValue, float timeAnimation, float timeDelay, std::function<void()> actionOnDone) {
     float startValue = eng::Time::timeScale;
-    return eng::tween::virtualTo(startValue, endValue, timeAnimation, [](float v) { eng::Time::timeScale = v; })
+    // Under a shown ad the game stays frozen; the ad's end takes the value the motion reached.
+    return eng::tween::virtualTo(startValue, endValue, timeAnimation,
+                                 [](float v) {
+                                   if (!GameplayHooks::KeepTimeScale(v)) eng::Time::timeScale = v;
+                                 })
         .setDelay(timeDelay)
         .setIgnoreTimeScale()
         .setEase(endValue < startValue ? eng::Ease::InCubic : eng::Ease::OutCubic)

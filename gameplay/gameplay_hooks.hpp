@@ -14,4 +14,7 @@ struct GameplayHooks {
   static inline eng::Hook<void()> LevelComplete{};              // analytics; empty: nothing
   static inline eng::Hook<void(int level)> LogLevelUp{};        // analytics; empty: nothing
   static inline eng::Hook<AchievementFn> AchievementIncrement{};  // game service; empty: nothing
+  // ad service: while an ad is on screen it keeps a new time scale for the ad's end and answers
+  // true; empty: false (the time scale is set at once)
+  static inline eng::Hook<bool(float timeScale)> KeepTimeScale{};
 };

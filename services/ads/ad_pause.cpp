@@ -24,6 +24,12 @@ void AdPause::Release(const void* holder) {
   }
 }
 
+bool AdPause::KeepTimeScale(float timeScale) {
+  if (holders_.empty()) return false;
+  savedTimeScale_ = timeScale;
+  return true;
+}
+
 void AdPause::ResetStatics() {
   holders_.clear();
   savedTimeScale_ = 1;

@@ -12,6 +12,8 @@ class AdPause {
   static void Release(const void* holder);  // a holder that holds nothing changes nothing
   static bool Holds(const void* holder) { return holders_.count(holder) > 0; }
   static bool Paused() { return !holders_.empty(); }
+  // While paused, a time scale set by the game is kept for the end of the pause instead.
+  static bool KeepTimeScale(float timeScale);
   static void ResetStatics();
 
  private:

@@ -2,10 +2,12 @@
 // table, slow motion, and the touch panel that feeds the controller.
 #include <gtest/gtest.h>
 
+#include "app/hooks_wiring.hpp"
 #include "data/util/debug_mode.hpp"
 #include "engine/core/time.hpp"
 #include "engine/gui/widgets.hpp"
 #include "gameplay/game_manager_base.hpp"
+#include "services/ads/ad_pause.hpp"
 #include "tests/support/harness.hpp"
 
 using namespace eng;
@@ -198,6 +200,26 @@ TEST(SlowMotion, DelayCountsRealTimeAndStartsFromTheValueAtTheCall) {
   EXPECT_GE(Time::timeScale, 0.5f) << "starts from the 0.5 read at the call, not the 0 of now";
   f.h.runFor(0.3f);
   EXPECT_FLOAT_EQ(Time::timeScale, 1);
+}
+
+TEST(SlowMotion, UnderAShownAdTheGameStaysFrozenAndTheAdsEndTakesTheValue) {
+  Fixture f;
+  app::resetHooks();
+  app::wireHooks();
+  AdPause::ResetStatics();
+  Time::timeScale = 0.25f;
+  int ad = 0;
+  AdPause::Hold(&ad);
+  f.controller->DOSlowMotion(1, 0.1f, 0, nullptr);
+  f.h.runFor(0.3f);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0) << "the game does not run under the ad";
+  AdPause::Release(&ad);
+  EXPECT_FLOAT_EQ(Time::timeScale, 1) << "the ad's end gives the scale the motion reached";
+  f.controller->DOSlowMotion(0.5f, 0, 0, nullptr);
+  f.h.frames(1);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.5f) << "with no ad up the motion sets it at once";
+  app::resetHooks();
+  AdPause::ResetStatics();
 }
 
 TEST(TouchPanel, TapAndDragRaiseTheirEventsWithScreenPositions) {

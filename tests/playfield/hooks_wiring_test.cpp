@@ -46,6 +46,7 @@ const Slot kSlots[] = {
     {"GameplayHooks::LevelComplete", [] { return GameplayHooks::LevelComplete.filled(); }, true},
     {"GameplayHooks::LogLevelUp", [] { return GameplayHooks::LogLevelUp.filled(); }, true},
     {"GameplayHooks::AchievementIncrement", [] { return GameplayHooks::AchievementIncrement.filled(); }, true},
+    {"GameplayHooks::KeepTimeScale", [] { return GameplayHooks::KeepTimeScale.filled(); }, true},
     {"ScreenHooks::SignInSilently", [] { return ScreenHooks::SignInSilently.filled(); }, true},
     {"ScreenHooks::RemoteSetDefaults", [] { return ScreenHooks::RemoteSetDefaults.filled(); }, true},
     {"ScreenHooks::RemoteCheckStatus", [] { return ScreenHooks::RemoteCheckStatus.filled(); }, true},
