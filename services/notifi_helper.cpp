@@ -50,8 +50,6 @@ std::unique_ptr<AndroidNotifier>& androidNotifier() {
   return n;
 }
 
-std::string idName(NotifiId id) { return std::string(enumName(id)); }
-
 const std::string& pick(const std::vector<std::string>* list, const std::string& fallback) {
   if (!list || list->empty()) return fallback;
   return (*list)[static_cast<size_t>(eng::Random::range(0, static_cast<int>(list->size())))];
@@ -158,7 +156,7 @@ void NotifiHelper::SetLivesIsFull(int seconds) {
 void NotifiHelper::SetNotification(NotiData* data, long long delayMs, NotiImportance importance) {
   if (!data) return;
   SetNotification(data->id, data->title, data->message, delayMs, instance_ ? instance_->smallIcon : "ic_stat_album",
-                  "app_icon", "default", "default", idName(data->id), data->ToJson(), importance, 0);
+                  "app_icon", "default", "default", enumText(data->id), data->ToJson(), importance, 0);
 }
 
 void NotifiHelper::SetNotification(NotifiId id, const std::string& title, const std::string& message, long long delayMs,
@@ -178,7 +176,7 @@ void NotifiHelper::SetNotification(NotifiId id, const std::string& title, const 
   char minutesText[32];
   std::snprintf(minutesText, sizeof minutesText, "%.1f", delay / 60000.0);
   bool debug = instance_ && instance_->isDebugMode;
-  DebugMode::Log("[NotifiHelper] Set " + idName(id) + " in " + minutesText + " minutes IsDebugMode: " +
+  DebugMode::Log("[NotifiHelper] Set " + enumText(id) + " in " + minutesText + " minutes IsDebugMode: " +
                  (debug ? "True" : "False"));
 }
 
@@ -202,7 +200,7 @@ std::shared_ptr<NotiData> NotifiHelper::GetNotifiData(NotifiId id, bool autoDel,
   Notifier* n = native();
   if (!n) return nullptr;
   try {
-    std::string json = n->GetNotifiData(idName(id));
+    std::string json = n->GetNotifiData(enumText(id));
     if (json.empty()) return nullptr;
     auto record = FromString(json);
     if (autoDel) DelNotifiData(id);
@@ -233,7 +231,7 @@ void NotifiHelper::Clear() {
 }
 
 void NotifiHelper::DelNotifiData(NotifiId id) {
-  if (Notifier* n = native()) n->DelNotifiData(idName(id));
+  if (Notifier* n = native()) n->DelNotifiData(enumText(id));
 }
 
 void NotifiHelper::OnReceive(const std::string& text) {
