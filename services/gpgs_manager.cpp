@@ -157,6 +157,10 @@ void GPGSManager::CheckAuthenticatedToSignIn() {
 
 void GPGSManager::LeaderBoardSet(const std::string& id, long long score, bool requireSignIn, FlagCallback onDone) {
   if (!instance_) return;
+  if (id.empty()) {
+    DebugMode::LogError("LeaderBoardSet: no leaderboard id; the score " + std::to_string(score) + " is not reported");
+    return;
+  }
   auto report = [id, score, onDone] { sdk->ReportScore(id, score, onDone); };
   if (requireSignIn && !(isInit && isAuthenticated()))
     instance_->SignIn([report](bool) { report(); }, false);
