@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "data/hooks.hpp"
 #include "data/storage/www_helper.hpp"
@@ -205,6 +206,53 @@ TEST_F(Downloader, StalledDownloadsTimeOutInGameTimeFirstAfter2_5ThenAfter5Secon
   EXPECT_EQ(moving.status, 1);
   EXPECT_GT(moving.at - start, 0.5);
   EXPECT_EQ(moving.value->size(), 3000u);
+}
+
+// The guard of JSON and sprite requests, made tiny here, ends neither a download nor a post: their
+// own time-outs in game time decide, and stand still at time scale 0.
+TEST_F(Downloader, OnlyTheTasksOwnTimeOutsEndADownloadOrAPost) {
+  EXPECT_GE(WWWHelper::RequestIdleTimeOut, 120.f) << "the guard is one of minutes";
+  WWWHelper::RequestIdleTimeOut = 0.2f;
+  server.route("/stall", cutShort(100, 10, true));
+  // Frames paced in real time, so that the guard would run out well before the task's time-out.
+  auto paced = [&](const std::function<bool()>& done, double realSeconds) {
+    waitUntil([&] { h.frames(1), std::this_thread::sleep_for(3ms); }, done, realSeconds);
+  };
+
+  // A post with a 40 s time-out, the game running twenty times faster than real time.
+  eng::Time::timeScale = 20;
+  TimedCalls<Reply> post;
+  double start = eng::Time::time;
+  host->startTask(WWWHelper::DoPost<Reply>(server.url("/stall"), Bytes{'h', 'i'}, {}, post.callback(), 40.f));
+  paced([&] { return post.count > 0; }, 8);
+  EXPECT_EQ(post.count, 1);
+  EXPECT_EQ(post.status, code(WStatus::TimeOut));
+  EXPECT_NEAR(post.at - start, 40, 0.5);
+  EXPECT_GE(lineOf("\nError: Time out", eng::LogLevel::Error), 0);
+
+  // A stalled download while the game is paused waits for as long as the pause lasts.
+  eng::Time::timeScale = 0;
+  TimedCalls<Bytes> paused;
+  host->startTask(WWWHelper::DoGetContent<Bytes>(paused.callback(), server.url("/stall"), "stage_g", 2.5f));
+  paced([&] { return paused.count > 0; }, 0.6);
+  EXPECT_EQ(paused.count, 0) << "nothing but the attempt's own idle time ends it";
+  eng::Time::timeScale = 1;
+  start = eng::Time::time;
+  paced([&] { return paused.count > 0; }, 5);
+  EXPECT_EQ(paused.count, 1);
+  EXPECT_EQ(paused.status, code(WStatus::TimeOut));
+  EXPECT_NEAR(paused.at - start, 2.5, 0.1);
+  EXPECT_GE(lineOf("[WWWHelper] DoGetContent stage_g TimeOut", eng::LogLevel::Error), 0);
+
+  // A sprite request has no time-out of its own: the guard ends it as no sprite.
+  int sprites = 0;
+  std::shared_ptr<eng::Sprite> sprite = std::make_shared<eng::Sprite>();
+  host->startTask(WWWHelper::DoDownloadSprite(server.url("/stall"), [&](std::shared_ptr<eng::Sprite> s) {
+    ++sprites, sprite = std::move(s);
+  }));
+  paced([&] { return sprites > 0; }, 5);
+  EXPECT_EQ(sprites, 1);
+  EXPECT_FALSE(sprite);
 }
 
 TEST_F(Downloader, AnEmptyCacheFileIsDeletedWithItsEventAndDownloadedAgain) {
