@@ -5,8 +5,9 @@
 // POST, sprites, the network reachability test and the static progress event.
 //
 // A cache file is written once, whole (a temporary renamed into place), and read on every later
-// request without a freshness check. File names may come from downloaded data, so a name that
-// could leave the data folder ("/", "\\" or "..") is refused with 407.
+// request without a freshness check. File names may come from downloaded data, so a name that is
+// not one plain file in the data folder ("", ".", "..", or holding "/", "\\" or NUL) is refused
+// with 407 before any request; a local path is refused for a NUL or a ".." component.
 //
 // Every task reports exactly once, status 1 with the value or a failure code with none; a task
 // stopped early (its component destroyed) reports nothing. Time-outs count the engine's scaled
@@ -159,8 +160,8 @@ class WWWHelper : public eng::Component {
   static bool fileExists(const std::string& path);
   static void deleteFile(const std::string& path);
   static bool contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
-  // Logs and answers true for a name that could reach outside the data folder; a path (allowed
-  // its "/") is refused only for "\\" or "..".
+  // Logs and answers true for a file name that is not one plain file in the data folder, or a
+  // path with a NUL or a ".." component.
   static bool refused(std::string_view op, std::string_view name, bool isPath = false);
   static std::string cachePath(const std::string& fileName);
   // Writes a downloaded body into the cache on the loaders' thread; `onDone` reports in a frame.

@@ -349,29 +349,66 @@ TEST_F(Downloader, FileNamesThatCouldLeaveTheDataFolderAreRefused) {
   // Beside this test's own data folder, so parallel runs do not share it.
   std::string outside = h.dataDir().filename().string() + ".outside";
   writeFile(h.dataDir().parent_path() / outside, "x");
-  for (std::string name : {"../" + outside, std::string("a/b"), std::string("a\\b"), std::string("..")}) {
-    SCOPED_TRACE(name);
+  server.route("/a", body("content"));
+  const std::string nul("stage\0x", 7);
+  struct Case {
+    std::string name;
+    bool refused;
+  } cases[] = {
+      {"../" + outside, true}, {"a/b", true},      {"a\\b", true},      {"..", true},   {".", true},
+      {"", true},              {nul, true},        {"/abs", true},      {"a..b", false}, {"..hidden", false},
+      {"stage.mid", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("name '" + c.name + "'");
     log.clear();
+    int before = server.requestCount("/a");
     Calls<Bytes> calls;
-    runOnce(WWWHelper::DoGetContent<Bytes>(calls.callback(), server.url("/a"), name, false), calls);
-    EXPECT_EQ(calls.status, code(WStatus::UnknowError));
+    runOnce(WWWHelper::DoGetContent<Bytes>(calls.callback(), server.url("/a"), c.name, false), calls);
+    EXPECT_EQ(calls.status, c.refused ? code(WStatus::UnknowError) : code(WStatus::Success));
+    EXPECT_EQ(WWWHelper::IsExit(c.name), !c.refused);
+    if (!c.refused) {
+      EXPECT_EQ(readAll(cache(c.name)), "content");
+      EXPECT_EQ(server.requestCount("/a") - before, 1);
+      WWWHelper::Delete(c.name);
+      EXPECT_FALSE(std::filesystem::exists(cache(c.name)));
+      continue;
+    }
     Calls<Bytes> retried;
-    runOnce(WWWHelper::DoGetContent<Bytes>(retried.callback(), server.url("/a"), name, true), retried);
+    runOnce(WWWHelper::DoGetContent<Bytes>(retried.callback(), server.url("/a"), c.name, true), retried);
     EXPECT_EQ(retried.status, code(WStatus::UnknowError));
     EXPECT_EQ(log.count("Trying get"), 0);
-    EXPECT_GE(lineOf("[WWWHelper] DoGetContent refuses the file name " + name, eng::LogLevel::Error), 0);
-    EXPECT_FALSE(WWWHelper::IsExit(name));
-    WWWHelper::Delete(name);
-    EXPECT_GE(lineOf("[WWWHelper] Delete refuses the file name " + name, eng::LogLevel::Error), 0);
+    EXPECT_EQ(server.requestCount("/a"), before) << "refused before any request";
+    std::string shown = c.name == nul ? "stage\\0x" : c.name;
+    EXPECT_GE(lineOf("[WWWHelper] DoGetContent refuses the file name " + shown, eng::LogLevel::Error), 0);
+    WWWHelper::Delete(c.name);
+    EXPECT_GE(lineOf("[WWWHelper] Delete refuses the file name " + shown, eng::LogLevel::Error), 0);
   }
   EXPECT_TRUE(std::filesystem::exists(h.dataDir().parent_path() / outside));
   std::filesystem::remove(h.dataDir().parent_path() / outside);
-  EXPECT_EQ(server.requestCount("/a"), 0);
+  for (auto& f : filesIn(h.dataDir())) EXPECT_EQ(f.find("stage"), std::string::npos) << "no stray file: " << f;
 
-  Calls<Bytes> path;
-  runOnce(WWWHelper::DoLoadFile<Bytes>(path.callback(), (h.dataDir() / ".." / "x").string(), false, 5), path);
-  EXPECT_EQ(path.status, code(WStatus::UnknowError));
-  EXPECT_GE(lineOf("[WWWHelper] DoLoadFile refuses the file name ", eng::LogLevel::Error), 0);
+  // Local paths may name any folder but not climb out of one, and never hold a NUL.
+  writeFile(h.dataDir() / "a..b", "dots");
+  writeFile(h.dataDir() / "..hidden", "hidden");
+  writeFile(h.dataDir() / "sub" / "x", "x");
+  const std::string dir = h.dataDir().string();
+  struct PathCase {
+    std::string path;
+    bool refused;
+  } paths[] = {
+      {dir + "/../x", true},        {dir + "/sub/..", true},   {dir + "/sub\\..\\x", true},
+      {dir + "/x" + std::string(1, '\0') + "y", true},         {dir + "/a..b", false},
+      {dir + "/..hidden", false},   {dir + "/sub/x", false},
+  };
+  for (const PathCase& c : paths) {
+    SCOPED_TRACE(c.path);
+    log.clear();
+    Calls<Bytes> read;
+    runOnce(WWWHelper::DoLoadFile<Bytes>(read.callback(), c.path, false, 5), read);
+    EXPECT_EQ(read.status, c.refused ? code(WStatus::UnknowError) : code(WStatus::Success));
+    EXPECT_EQ(lineOf("[WWWHelper] DoLoadFile refuses the file name ", eng::LogLevel::Error) >= 0, c.refused);
+  }
 }
 
 TEST_F(Downloader, PostsReportByTheAnswer) {
