@@ -3,6 +3,7 @@
 // dialog), refused file names, posts, sprites and the small operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -107,13 +108,19 @@ TEST_F(Downloader, FailedDownloadsReportTheirCodeOnceAndCacheNothing) {
     bool online;
     WStatus status;
     std::string analytics;  // the error text of the one event, "" for none
+    std::string line;       // the error line that goes with it
   } cases[] = {
-      {"no network", server.url("/a"), false, WStatus::NoInternet, ""},
-      {"404 answer", server.url("/missing"), true, WStatus::UrlNotExit, "HTTP/1.1 404 Not Found"},
-      {"500 answer", server.url("/500"), true, WStatus::UrlNotExit, "HTTP/1.1 500 Internal Server Error"},
-      {"refused", refused, true, WStatus::UrlNotExit, "Couldn't connect to server"},
-      {"unknown host", "http://sb-test.invalid/tracks/1.mid", true, WStatus::NoInternet, "resolve host"},
-      {"empty body", server.url("/empty"), true, WStatus::FileNotFound, "fileNotFound"},
+      {"no network", server.url("/a"), false, WStatus::NoInternet, "", ""},
+      {"404 answer", server.url("/missing"), true, WStatus::UrlNotExit, "HTTP/1.1 404 Not Found",
+       "[WWWHelper] DoGetContent HTTP/1.1 404 Not Found"},
+      {"500 answer", server.url("/500"), true, WStatus::UrlNotExit, "HTTP/1.1 500 Internal Server Error",
+       "[WWWHelper] DoGetContent HTTP/1.1 500 Internal Server Error"},
+      {"refused", refused, true, WStatus::UrlNotExit, "Couldn't connect to server",
+       "[WWWHelper] DoGetContent Couldn't connect to server"},
+      {"unknown host", "http://sb-test.invalid/tracks/1.mid", true, WStatus::NoInternet, "resolve host",
+       "[WWWHelper] DoGetContent Couldn't resolve host name"},
+      {"empty body", server.url("/empty"), true, WStatus::FileNotFound, "fileNotFound",
+       "[WWWHelper] DoLoadFile NotFound " + cache("stage_x").string()},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,11 +135,16 @@ TEST_F(Downloader, FailedDownloadsReportTheirCodeOnceAndCacheNothing) {
     EXPECT_FALSE(std::filesystem::exists(cache("stage_x"))) << "an error answer is never cached";
     if (c.analytics.empty()) {
       EXPECT_TRUE(analytics.empty());
-      EXPECT_TRUE(log.lines().empty() || lineOf("[WWWHelper] DoGetContent", eng::LogLevel::Error) < 0);
+      EXPECT_TRUE(log.lines().empty()) << "no network: 401 without a log line";
     } else {
       ASSERT_EQ(analytics.size(), 1u);
       EXPECT_NE(analytics[0].find(c.analytics), std::string::npos) << analytics[0];
       EXPECT_EQ(analytics[0].rfind("DoLoadFile|", 0), 0u);
+      auto lines = log.lines();
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [&](auto& l) { return l.level == eng::LogLevel::Error && l.text == c.line; }),
+                1)
+          << c.line;
     }
   }
   for (auto& f : filesIn(h.dataDir())) EXPECT_EQ(f.find("stage_x"), std::string::npos) << f;
