@@ -2,7 +2,7 @@
 //   sliceblend-midi-rate [--renumber] [FILE...]
 // rates the stages of assets/data/stages.json by the difficulty of their songs (or the given
 // files) through the downloader on a headless engine; --renumber writes the new stage order into
-// the catalogue.
+// the catalogue, and only when at least one stage was rated.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -106,6 +106,12 @@ int rate(std::vector<std::string> args) {
   for (const auto& d : MidiHelper::midiLevelDatas) std::printf("%s\n", MidiHelper::Report(*d).c_str());
   std::printf("%s\n", MidiHelper::LevelTable(MidiHelper::SortedByPoint(MidiHelper::midiLevelDatas)).c_str());
   if (renumber) {
+    // Without a rating the renumbering changes nothing (and logs why): the catalogue stays as it is.
+    if (MidiHelper::midiLevelDatas.empty()) {
+      MidiHelper::ReoderStageByMidiLevel(*stages);
+      std::fprintf(stderr, "no stage could be rated: nothing was renumbered, %s is unchanged\n", file.c_str());
+      return 1;
+    }
     MidiHelper::ReoderStageByMidiLevel(*stages);
     if (!catalog_assets::Save(*stages, file)) return 1;
     std::printf("renumbered %s\n", file.c_str());
