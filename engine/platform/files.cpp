@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng {
@@ -85,10 +86,16 @@ std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path,
     fail(error, path, "open", errno);
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[64 * 1024];
+  // A regular file is read in place into a buffer of its size (and one byte, to see the end
+  // without growing); anything else, or a file that grows meanwhile, doubles the buffer.
+  struct stat st {};
+  size_t capacity = 64 * 1024;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) capacity = static_cast<size_t>(st.st_size) + 1;
+  std::vector<uint8_t> bytes(capacity);
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -97,9 +104,10 @@ std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path,
       return std::nullopt;
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  bytes.resize(used);
   return bytes;
 }
 
