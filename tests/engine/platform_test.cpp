@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/device.hpp"
@@ -264,6 +266,23 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndWeStartEmpty) {
   EXPECT_FALSE(Prefs::hasKey("flag"));
   EXPECT_FALSE(Prefs::hasKey("big"));
   EXPECT_EQ(Prefs::getString("name"), "x");
+}
+
+TEST_F(PrefsTest, OversizedEntriesAreDroppedAtLoadAndNotWrittenBack) {
+  const auto file = dir / "prefs.json";
+  const std::string huge(1024 * 1024, 'x'), hugeKey(20 * 1024, 'k');
+  nlohmann::json doc = {{"language", "vi"}, {"pushToken", huge}, {hugeKey, 1}, {"limit", std::string(16 * 1024, 'y')}};
+  writeText(file, doc.dump());
+  LogCapture log;
+  Prefs::open();
+  EXPECT_EQ(Prefs::getString("language"), "vi");
+  EXPECT_FALSE(Prefs::hasKey("pushToken"));
+  EXPECT_FALSE(Prefs::hasKey(hugeKey));
+  EXPECT_EQ(Prefs::getString("limit").size(), 16u * 1024) << "a value at the limit is kept";
+  EXPECT_TRUE(log.contains("Prefs: dropped \"pushToken\" from " + file.string() + ": its value is 1048576 bytes"));
+  EXPECT_TRUE(log.contains("Prefs: dropped \"" + hugeKey.substr(0, 64) + "...\" from " + file.string()));
+  ASSERT_TRUE(Prefs::save());
+  EXPECT_LT(fs::file_size(file), 20u * 1024) << "nothing oversized is written back";
 }
 
 TEST_F(PrefsTest, SaveFailureIsLoggedAndReported) {
