@@ -25,7 +25,7 @@ std::string ms(double v) {
   return buf;
 }
 
-// A file that exists but cannot be read is moved aside, not written over, so nothing is lost.
+// A file that was read but does not decode is moved aside, not written over, so nothing is lost.
 void keepUnreadableFileAside() {
   std::filesystem::path path = FileExtend::FileNameToPath(std::string(kFileName) + ".gd");
   std::error_code ec;
@@ -101,10 +101,11 @@ void DataManager::Load() {
   if (self->weaponDatas) data->weapons = self->weaponDatas->itemSaveList(); else eng::log::info("weaponDatas NULL");
   if (self->cocktailDatas) data->cocktails = self->cocktailDatas->itemSaveList(); else eng::log::info("cocktailDatas NULL");
 
-  bool exists = FileExtend::IsExit(std::string(kFileName) + ".gd");
-  std::shared_ptr<GameData> saved = FileExtend::LoadData<GameData>(kFileName);
+  FileExtend::LoadOutcome outcome = FileExtend::LoadOutcome::Missing;
+  std::shared_ptr<GameData> saved = FileExtend::LoadData<GameData>(kFileName, &outcome);
   std::string label;
   bool created = false;
+  bool standIn = false;
   if (saved) {
     if (saved->config) data->config = saved->config;
     if (saved->user) {
@@ -122,18 +123,24 @@ void DataManager::Load() {
       self->cocktailDatas->ConvertToData(*saved->cocktails);
     label = "LoadData in ";
   } else {
-    if (exists) keepUnreadableFileAside();
+    if (outcome == FileExtend::LoadOutcome::Undecodable) keepUnreadableFileAside();
+    // A file that could not be opened may hold intact progress: play on with a record that is
+    // never written over it, and that is no first start.
+    standIn = outcome == FileExtend::LoadOutcome::Unopened;
+    if (standIn)
+      eng::log::warning("[LoadData] The save file could not be opened: playing on with a record in memory; "
+                        "the file is left as it is");
     data->user->session += 1;
     // A new record knows which version it was made by, as a loaded one does.
     data->user->versionInstall = DataHooks::BundleVersion();
     data->user->versionCurrent = DataHooks::BundleVersion();
     label = "CreateData in ";
-    created = true;
+    created = !standIn;
   }
   eng::log::info(label + ms(millisSince(start)) + "ms");
   gameData = data;
-  inMemoryOnly = false;
-  if (created || data->user->totalTimePlay == 0) {
+  inMemoryOnly = standIn;
+  if (!standIn && (created || data->user->totalTimePlay == 0)) {
     IsFirstTime = true;
     data->user->setFistTimeOpen(DateTimeConverter::Now());
     data->user->totalTimePlay += 1;
