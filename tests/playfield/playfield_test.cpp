@@ -2,14 +2,24 @@
 // file on disk, a miss and its slow road to game over, scoring, and the mends of the session.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "app/scene/build_scene.hpp"
 #include "app/scene/self_play.hpp"
+#include "data/catalog_assets.hpp"
 #include "data/data_manager.hpp"
 #include "data/hooks.hpp"
+#include "data/storage/game_data_json.hpp"
 #include "data/storage/save_file.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/platform/paths.hpp"
 #include "engine/render/image.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_statistics.hpp"
@@ -56,6 +66,32 @@ app::SceneOptions selfPlay(float miss = 0) {
   o.missChance = miss;
   o.seed = 3;
   return o;
+}
+
+// A copy of the packaged assets with one data file's text replaced, in use while this lives.
+struct AssetsWith {
+  test::TempDir dir{"assets"};
+  std::optional<std::string> before;
+  AssetsWith(const std::string& dataFile, const std::string& text) {
+    if (const char* env = std::getenv("SB_ASSETS")) before = env;
+    std::filesystem::copy(Paths::assetsFolder(), dir.path, std::filesystem::copy_options::recursive);
+    std::ofstream(dir.path / "data" / dataFile, std::ios::binary | std::ios::trunc) << text;
+    ::setenv("SB_ASSETS", dir.path.c_str(), 1);
+  }
+  ~AssetsWith() {
+    if (before)
+      ::setenv("SB_ASSETS", before->c_str(), 1);
+    else
+      ::unsetenv("SB_ASSETS");
+  }
+};
+
+// The save file's item lists in their JSON form.
+nlohmann::json savedLists() {
+  auto saved = FileExtend::LoadData<GameData>("GameData");
+  if (!saved) return nullptr;
+  auto all = nlohmann::json::parse(ToJson(*saved));
+  return {{"stages", all["stages"]}, {"skins", all["skins"]}, {"weapons", all["weapons"]}, {"cocktails", all["cocktails"]}};
 }
 
 }  // namespace
@@ -247,4 +283,58 @@ TEST(Playfield, AFrameMidLevelShowsFruitsWeaponBlenderAndScore) {
       different += std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 90;
     }
   EXPECT_GT(different, 40);
+}
+
+// A catalogue that does not load, or loads with no items, must not cost the player the saved
+// state of its items: the lists come back whole once the real catalogue is there again.
+TEST(PlayfieldMends, ABrokenCatalogueLeavesTheSavedListsAsTheyWere) {
+  test::TempDir played;
+  {
+    Game g(selfPlay(), played.path);
+    ASSERT_TRUE(g.h.runUntil([&] { return g.count(GameState::Complete) >= 1; }, 240));
+    // And a few things bought along the way.
+    for (int i = 1; i <= 3; ++i) {
+      DataManager::SkinDatas()->list->at(i)->isUnlocked = true;
+      DataManager::WeaponDatas()->list->at(i)->isUnlocked = true;
+      DataManager::WeaponDatas()->list->at(i)->count = 10 * i;
+      DataManager::CocktailDatas()->list->at(i)->isUnlocked = true;
+    }
+  }
+  const auto saveFile = played.path / "GameData.gd";
+  Paths::setDataFolder(played.path);
+  const nlohmann::json before = savedLists();
+  for (const char* list : {"stages", "skins", "weapons", "cocktails"}) ASSERT_FALSE(before[list].empty()) << list;
+
+  struct Damage {
+    const char* name;
+    std::function<std::string(const std::string&)> text;
+  };
+  const Damage damages[] = {
+      {"empty", [](const std::string&) { return std::string(); }},
+      {"truncated", [](const std::string& real) { return real.substr(0, real.size() / 2); }},
+      {"no items", [](const std::string&) { return std::string(R"({"list": []})"); }},
+  };
+  for (const char* catalogue : {"stages", "skins", "weapons", "cocktails"}) {
+    const std::string file = std::string(catalogue) + ".json";
+    const std::string real = *readTextFile(catalog_assets::DataFile(catalogue));
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(file + " " + damage.name);
+      test::TempDir dir;
+      std::filesystem::copy_file(saveFile, dir.path / "GameData.gd");
+      {
+        AssetsWith broken(file, damage.text(real));
+        Game g({}, dir.path);
+        ASSERT_TRUE(g.runUntilState(GameState::Idle, 30));
+      }  // quitting writes the file
+      Paths::setDataFolder(dir.path);
+      EXPECT_EQ(savedLists(), before) << "after the start with the broken catalogue";
+      {
+        Game g({}, dir.path);
+        ASSERT_TRUE(g.runUntilState(GameState::Idle, 30));
+      }
+      Paths::setDataFolder(dir.path);
+      EXPECT_EQ(savedLists(), before) << "after the next start with the real catalogue";
+    }
+  }
+  Paths::setDataFolder({});
 }
