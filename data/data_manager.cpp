@@ -8,6 +8,7 @@
 #include "data/hooks.hpp"
 #include "data/storage/save_file.hpp"
 #include "data/util/date_time_converter.hpp"
+#include "data/util/saturating.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 
@@ -144,7 +145,7 @@ void DataManager::Load() {
     if (saved->user) {
       data->user = saved->user;
       auto& u = *data->user;
-      if (DateTimeConverter::Now() - u.LastTimeUpdate() >= seconds(600)) u.session += 1;
+      if (DateTimeConverter::Now() - u.LastTimeUpdate() >= seconds(600)) countUp(u.session);
       if (u.versionInstall == 0) u.versionInstall = DataHooks::BundleVersion();
       u.versionCurrent = DataHooks::BundleVersion();
       if (u.level < 1) u.level = 1;

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -337,4 +339,56 @@ TEST(PlayfieldMends, ABrokenCatalogueLeavesTheSavedListsAsTheyWere) {
     }
   }
   Paths::setDataFolder({});
+}
+
+// A save at the top of every count and of the money keeps it there through a played level.
+TEST(PlayfieldMends, MoneyAndCountersAtTheTopOfTheirRangeStayThereThroughALevel) {
+  constexpr int32_t kInt = std::numeric_limits<int32_t>::max();
+  constexpr int64_t kLong = std::numeric_limits<int64_t>::max();
+  test::TempDir dir;
+  std::string stageId;
+  std::set<std::string> full;  // the skins and cocktails whose count is at the top
+  {
+    Game g({}, dir.path);
+    ASSERT_TRUE(g.runUntilState(GameState::Idle, 30));
+    auto& u = *DataManager::UserData();
+    u.setTotalCoin(kInt);
+    u.totalPlay = kLong;
+    u.totalTimePlay = kLong;
+    auto stage = DataManager::CurrentStage();
+    stageId = *stage->id;
+    stage->count = stage->totalPlay = stage->totalComplete = kInt;
+    stage->totalTimePlay = kLong;
+    DataManager::WeaponDatas()->Current()->count = kInt;
+    // Only the unlocked items are saved.
+    auto fill = [&](auto& catalogue) {
+      for (auto& item : *catalogue.list)
+        if (item->isUnlocked) {
+          item->count = kInt;
+          full.insert(*item->id);
+        }
+    };
+    fill(*DataManager::SkinDatas());
+    fill(*DataManager::CocktailDatas());
+  }
+  Game g(selfPlay(), dir.path);
+  ASSERT_TRUE(g.h.runUntil([&] { return g.count(GameState::Complete) >= 1; }, 240));
+  auto& u = *DataManager::UserData();
+  EXPECT_EQ(u.totalCoin(), kInt) << "the level's coins do not wrap the purse round";
+  EXPECT_EQ(u.totalCoinSpend, 0);
+  EXPECT_EQ(u.totalCoinEarn, kInt);
+  EXPECT_EQ(u.totalPlay, kLong);
+  EXPECT_EQ(u.totalTimePlay, kLong);
+  auto stage = DataManager::StageDatas()->GetById(stageId);
+  ASSERT_TRUE(stage);
+  EXPECT_EQ(stage->count, kInt);
+  EXPECT_EQ(stage->totalPlay, kInt);
+  EXPECT_EQ(stage->totalComplete, kInt);
+  EXPECT_EQ(stage->totalTimePlay, kLong);
+  EXPECT_EQ(DataManager::WeaponDatas()->Current()->count, kInt);
+  for (const auto& id : full) {
+    auto item = DataManager::SkinDatas()->GetById(id);
+    int32_t count = item ? item->count : DataManager::CocktailDatas()->GetById(id)->count;
+    EXPECT_EQ(count, kInt) << id;
+  }
 }
