@@ -1,5 +1,6 @@
 #include "data/counter_datas.hpp"
 
+#include "data/util/saturating.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/prefs.hpp"
 
@@ -24,7 +25,7 @@ int CounterDatas::Set(const std::string& id, int value, bool autoSave) {
     eng::log::error(id + " NOT FOUND in list data");
     return -1;
   }
-  c->count += value;
+  countUp(c->count, value);
   if (autoSave) {
     eng::Prefs::setInt(c->id, c->count);
     eng::Prefs::save();

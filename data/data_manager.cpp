@@ -8,6 +8,7 @@
 #include "data/hooks.hpp"
 #include "data/storage/save_file.hpp"
 #include "data/util/date_time_converter.hpp"
+#include "data/util/saturating.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 
@@ -25,7 +26,7 @@ std::string ms(double v) {
   return buf;
 }
 
-// A file that exists but cannot be read is moved aside, not written over, so nothing is lost.
+// A file that was read but does not decode is moved aside, not written over, so nothing is lost.
 void keepUnreadableFileAside() {
   std::filesystem::path path = FileExtend::FileNameToPath(std::string(kFileName) + ".gd");
   std::error_code ec;
@@ -86,6 +87,32 @@ std::shared_ptr<StageData> DataManager::CurrentStage() {
   return stages ? stages->Current() : nullptr;
 }
 
+namespace {
+// A catalogue that did not load, or loaded empty, knows none of the saved items: the record then
+// keeps the list as it was read and writes it back unchanged, so nothing saved is dropped.
+template <class C>
+bool holdsItems(const C* catalogue) {
+  return catalogue && catalogue->list && !catalogue->list->empty();
+}
+
+// Puts a list that was read (from the file or a cloud copy) into its catalogue, or, without a
+// catalogue to hold it, into the record as it stands.
+template <class C, class L>
+void restoreList(C* catalogue, const L& read, L& kept) {
+  if (!read || read->empty()) return;
+  if (holdsItems(catalogue))
+    catalogue->ConvertToData(*read);
+  else
+    kept = read;
+}
+
+// The catalogues' lists into the record; those that cannot answer leave the record's list alone.
+template <class C, class L, class Build>
+void rebuildList(const C* catalogue, L& kept, Build build) {
+  if (holdsItems(catalogue)) kept = build(*catalogue);
+}
+}  // namespace
+
 void DataManager::Load() {
   auto start = steady_clock::now();
   DataManager* self = instance_;
@@ -100,40 +127,53 @@ void DataManager::Load() {
   if (self->skinDatas) data->skins = self->skinDatas->itemSaveList(); else eng::log::info("skinDatas NULL");
   if (self->weaponDatas) data->weapons = self->weaponDatas->itemSaveList(); else eng::log::info("weaponDatas NULL");
   if (self->cocktailDatas) data->cocktails = self->cocktailDatas->itemSaveList(); else eng::log::info("cocktailDatas NULL");
+  auto warnEmpty = [](const auto& c, const char* name) {
+    if (c && !holdsItems(c.get())) eng::log::warning(std::string(name) + " has no items: its saved list is kept as read");
+  };
+  warnEmpty(self->stageDatas, "stageDatas");
+  warnEmpty(self->skinDatas, "skinDatas");
+  warnEmpty(self->weaponDatas, "weaponDatas");
+  warnEmpty(self->cocktailDatas, "cocktailDatas");
 
-  bool exists = FileExtend::IsExit(std::string(kFileName) + ".gd");
-  std::shared_ptr<GameData> saved = FileExtend::LoadData<GameData>(kFileName);
+  FileExtend::LoadOutcome outcome = FileExtend::LoadOutcome::Missing;
+  std::shared_ptr<GameData> saved = FileExtend::LoadData<GameData>(kFileName, &outcome);
   std::string label;
   bool created = false;
+  bool standIn = false;
   if (saved) {
     if (saved->config) data->config = saved->config;
     if (saved->user) {
       data->user = saved->user;
       auto& u = *data->user;
-      if (DateTimeConverter::Now() - u.LastTimeUpdate() >= seconds(600)) u.session += 1;
+      if (DateTimeConverter::Now() - u.LastTimeUpdate() >= seconds(600)) countUp(u.session);
       if (u.versionInstall == 0) u.versionInstall = DataHooks::BundleVersion();
       u.versionCurrent = DataHooks::BundleVersion();
       if (u.level < 1) u.level = 1;
     }
-    if (self->stageDatas && saved->stages && !saved->stages->empty()) self->stageDatas->ConvertToData(*saved->stages);
-    if (self->skinDatas && saved->skins && !saved->skins->empty()) self->skinDatas->ConvertToData(*saved->skins);
-    if (self->weaponDatas && saved->weapons && !saved->weapons->empty()) self->weaponDatas->ConvertToData(*saved->weapons);
-    if (self->cocktailDatas && saved->cocktails && !saved->cocktails->empty())
-      self->cocktailDatas->ConvertToData(*saved->cocktails);
+    restoreList(self->stageDatas.get(), saved->stages, data->stages);
+    restoreList(self->skinDatas.get(), saved->skins, data->skins);
+    restoreList(self->weaponDatas.get(), saved->weapons, data->weapons);
+    restoreList(self->cocktailDatas.get(), saved->cocktails, data->cocktails);
     label = "LoadData in ";
   } else {
-    if (exists) keepUnreadableFileAside();
+    if (outcome == FileExtend::LoadOutcome::Undecodable) keepUnreadableFileAside();
+    // A file that could not be opened may hold intact progress: play on with a record that is
+    // never written over it, and that is no first start.
+    standIn = outcome == FileExtend::LoadOutcome::Unopened;
+    if (standIn)
+      eng::log::warning("[LoadData] The save file could not be opened: playing on with a record in memory; "
+                        "the file is left as it is");
     data->user->session += 1;
     // A new record knows which version it was made by, as a loaded one does.
     data->user->versionInstall = DataHooks::BundleVersion();
     data->user->versionCurrent = DataHooks::BundleVersion();
     label = "CreateData in ";
-    created = true;
+    created = !standIn;
   }
   eng::log::info(label + ms(millisSince(start)) + "ms");
   gameData = data;
-  inMemoryOnly = false;
-  if (created || data->user->totalTimePlay == 0) {
+  inMemoryOnly = standIn;
+  if (!standIn && (created || data->user->totalTimePlay == 0)) {
     IsFirstTime = true;
     data->user->setFistTimeOpen(DateTimeConverter::Now());
     data->user->totalTimePlay += 1;
@@ -152,10 +192,10 @@ void DataManager::Save(bool saveCloud) {
   auto& u = *gameData->user;
   auto now = DateTimeConverter::Now();
   if (u.LastTimeUpdate() + minutes(10) < now) u.setLastTimeUpdate(now);
-  if (self->stageDatas) gameData->stages = self->stageDatas->stageSaveList();
-  if (self->skinDatas) gameData->skins = self->skinDatas->itemSaveList();
-  if (self->weaponDatas) gameData->weapons = self->weaponDatas->itemSaveList();
-  if (self->cocktailDatas) gameData->cocktails = self->cocktailDatas->itemSaveList();
+  rebuildList(self->stageDatas.get(), gameData->stages, [](const ::StageDatas& c) { return c.stageSaveList(); });
+  rebuildList(self->skinDatas.get(), gameData->skins, [](const ::SkinDatas& c) { return c.itemSaveList(); });
+  rebuildList(self->weaponDatas.get(), gameData->weapons, [](const ::WeaponDatas& c) { return c.itemSaveList(); });
+  rebuildList(self->cocktailDatas.get(), gameData->cocktails, [](const ::CocktailDatas& c) { return c.itemSaveList(); });
   eng::log::info("ConvertData in " + ms(millisSince(start)) + "ms");
   FileExtend::SaveData<GameData>(kFileName, *gameData);
   eng::log::info("SaveData in " + ms(millisSince(start)) + "ms");
@@ -237,10 +277,10 @@ void DataManager::GoogleGameServices_OnLoaded(std::shared_ptr<GameData> cloud) {
   incoming->setLastTimeUpdate(local.LastTimeUpdate());
   incoming->setFistTimeOpen(local.FistTimeOpen());
   gameData->user = incoming;
-  if (stageDatas && cloud->stages && !cloud->stages->empty()) stageDatas->ConvertToData(*cloud->stages);
-  if (skinDatas && cloud->skins && !cloud->skins->empty()) skinDatas->ConvertToData(*cloud->skins);
-  if (weaponDatas && cloud->weapons && !cloud->weapons->empty()) weaponDatas->ConvertToData(*cloud->weapons);
-  if (cocktailDatas && cloud->cocktails && !cloud->cocktails->empty()) cocktailDatas->ConvertToData(*cloud->cocktails);
+  restoreList(stageDatas.get(), cloud->stages, gameData->stages);
+  restoreList(skinDatas.get(), cloud->skins, gameData->skins);
+  restoreList(weaponDatas.get(), cloud->weapons, gameData->weapons);
+  restoreList(cocktailDatas.get(), cloud->cocktails, gameData->cocktails);
   if (!OnLoaded.empty()) OnLoaded(gameData);
   eng::log::info("GoogleGameServices_OnLoaded Convert To Client Done");
 }

@@ -1,6 +1,10 @@
 #include "data/records.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "data/util/date_time_converter.hpp"
+#include "data/util/saturating.hpp"
 #include "engine/platform/random.hpp"
 
 std::string UserAnalysic::ABTesting() {
@@ -27,18 +31,17 @@ const std::string& defaultDateText() {
 UserData::UserData() : lastTimeUpdate(defaultDateText()), fistTimeOpen(defaultDateText()) {}
 
 namespace {
-// Books a money change as earned or spent and tells the listeners the size of the change.
+// Books a money change as earned or spent and tells the listeners the size of the change. The
+// totals stop at the ends of their range rather than wrap.
 void changeMoney(int32_t& amount, int value, int32_t& earned, int32_t& spent, UserData::MoneyChangedDelegate& event) {
   if (value == amount) return;
-  int d;
-  if (value < amount) {
-    d = amount - value;
-    spent += d;
-  } else {
-    d = value - amount;
-    earned += d;
-  }
+  int64_t change = static_cast<int64_t>(value) - amount;
+  if (change < 0)
+    countUp(spent, -change);
+  else
+    countUp(earned, change);
   amount = value;
+  int d = static_cast<int>(std::min<int64_t>(change < 0 ? -change : change, std::numeric_limits<int>::max()));
   if (!event.empty()) event(d, value);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "data/data_manager.hpp"
 #include "data/util/date_time_converter.hpp"
+#include "data/util/saturating.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/gameplay_hooks.hpp"
 #include "gameplay/quality_manager.hpp"
@@ -128,26 +129,26 @@ void GameStatistics::OnGameStateChanged(GameState current, GameState) {
   auto weapon = weapons ? weapons->Current() : nullptr;
   switch (current) {
     case GameState::Play:
-      if (user) user->totalPlay += 1;
+      if (user) countUp(user->totalPlay);
       if (stage) {
-        stage->count += 1;
-        stage->totalPlay += 1;
+        countUp(stage->count);
+        countUp(stage->totalPlay);
       }
-      if (weapon) weapon->count += 1;
+      if (weapon) countUp(weapon->count);
       break;
     case GameState::RebornContinue:
     case GameState::RebornCheckPoint:
-      if (stage) stage->totalReborn += 1;
+      if (stage) countUp(stage->totalReborn);
       break;
     case GameState::GameOver:
-      if (stage) stage->totalFail += 1;
+      if (stage) countUp(stage->totalFail);
       break;
     case GameState::Complete:
-      if (stage) stage->totalComplete += 1;
+      if (stage) countUp(stage->totalComplete);
       for (const auto& id : achievementIds) GameplayHooks::AchievementIncrement(id, 1, false);
       break;
     case GameState::Restart:
-      if (stage) stage->totalRestart += 1;
+      if (stage) countUp(stage->totalRestart);
       break;
     default: break;
   }
@@ -169,12 +170,12 @@ void GameStatistics::OnGameStateChanged(GameState current, GameState) {
       auto elapsed = DateTimeConverter::Now() - TimePlayInGameStart;
       TimePlayInGameEnd = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
       if (stage) {
-        stage->totalTimePlay += TimePlayInGameEnd;
+        countUp(stage->totalTimePlay, TimePlayInGameEnd);
         stage->process = std::max(stage->process, static_cast<int32_t>(std::floor(process_ * 100)));
         stage->star = std::max(stage->star, stars_);
       }
       if (user) {
-        user->totalTimePlay += TimePlayInGameEnd;
+        countUp(user->totalTimePlay, TimePlayInGameEnd);
         user->setTotalStar(DataManager::StageStarSum());
       }
       GameplayHooks::LogState(current);

@@ -7,6 +7,7 @@
 #include "data/data_manager.hpp"
 #include "data/util/animator_extend.hpp"
 #include "data/util/color_extend.hpp"
+#include "data/util/saturating.hpp"
 #include "data/util/transform_extend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/dispatch.hpp"
@@ -256,7 +257,7 @@ void PopupWeapon::Sugessstion(std::shared_ptr<WeaponData> weapon) {
           if (w->unlockPrice >= 0) return w;
       return nullptr;
     };
-    weapon = reachable(UnlockType::Coin, coins + 35);
+    weapon = reachable(UnlockType::Coin, addSaturated(coins, 35));
     if (!weapon) weapon = reachable(UnlockType::Level, level + 1);
     if (!weapon) weapon = reachable(UnlockType::Ads, 9999);
   }

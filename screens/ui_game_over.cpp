@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/util/color_extend.hpp"
+#include "data/util/saturating.hpp"
 #include "engine/platform/random.hpp"
 #include "gameplay/camera_color.hpp"
 #include "gameplay/playfield/fruit.hpp"
@@ -244,7 +245,7 @@ bool UIGameOver::HasNewWeaponUnlockedToShowAds() {
                          [self, w] { if (self) self->WeaponVideo(w); }, "sfx_unlock");
     } else {
       int n = std::clamp(UnlockedWeapons(), 1, 10);
-      w = weapons->GetCanUnlockRandom(UnlockType::Coin, user->totalCoin() + 25 * n);
+      w = weapons->GetCanUnlockRandom(UnlockType::Coin, addSaturated(user->totalCoin(), 25 * n));
       if (!w) return false;
       SetNewUnlockedData(w->mainSprite, "New weapon avaiable!",
                          "Buy it now! -" + std::to_string(w->unlockPrice) + " coins",

@@ -8,6 +8,7 @@
 #include "data/data_manager.hpp"
 #include "data/util/debug_mode.hpp"
 #include "data/util/localization.hpp"
+#include "data/util/saturating.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/io/http.hpp"
@@ -393,11 +394,11 @@ void AnalyticsManager::OnAdStateChanged(std::string adType, std::string adEvent,
   if (adEvent == "Success") {
     if (auto u = user()) {
       if (adType == "Interstitial")
-        ++u->totalAdInterstitial;
+        countUp(u->totalAdInterstitial);
       else if (adType == "VideoReward")
-        ++u->totalAdRewarded;
+        countUp(u->totalAdRewarded);
       else if (adType == "Banner")
-        ++u->totalAdBanner;
+        countUp(u->totalAdBanner);
     }
   }
   LogAd(adType, adEvent, placement, itemId);

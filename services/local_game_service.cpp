@@ -6,7 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <limits>
+
 #include "data/util/debug_mode.hpp"
+#include "data/util/saturating.hpp"
 #include "engine/platform/dispatch.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
@@ -88,7 +92,10 @@ void LocalGameService::IncrementAchievement(const std::string& id, int steps, st
     if (ok) {
       auto file = folder() / "achievements.json";
       auto all = readObject(file);
-      all[id] = all.value(id, 0) + steps;
+      // The service counts in ints: a count at the top stays there.
+      int64_t stored = all.value(id, int64_t{0});
+      int count = static_cast<int>(std::clamp<int64_t>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+      all[id] = addSaturated(count, steps);
       ok = writeObject(file, all);
     }
     if (done) done(ok);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -42,23 +43,33 @@ void FileExtend::SaveData<GameData>(const std::string& fileName, const GameData&
 }
 
 template <>
-std::shared_ptr<GameData> FileExtend::LoadData<GameData>(const std::string& fileName) {
+std::shared_ptr<GameData> FileExtend::LoadData<GameData>(const std::string& fileName, LoadOutcome* outcome) {
+  LoadOutcome ended = LoadOutcome::Unopened;
+  std::shared_ptr<GameData> data;
   try {
     std::string path = FileNameToPath(fileName + kExtension);
-    if (!exists(path)) {
+    std::error_code ec;
+    bool present = std::filesystem::exists(path, ec);
+    if (!present && !ec) {
+      ended = LoadOutcome::Missing;
       LogWarning("[LoadData] Error " + fileName + " NOT found");
-      return nullptr;
+    } else {
+      // A path that cannot even be looked at counts as a file that cannot be opened.
+      std::string error = ec ? path + ": " + ec.message() : std::string();
+      std::optional<std::vector<uint8_t>> bytes;
+      if (!ec) bytes = eng::readFile(path, &error);
+      if (!bytes) throw std::runtime_error(error);
+      ended = LoadOutcome::Undecodable;
+      data = GameDataFromNrbf(*bytes);
+      ended = LoadOutcome::Loaded;
+      Log("[LoadData] Done: " + fileName);
     }
-    std::string error;
-    auto bytes = eng::readFile(path, &error);
-    if (!bytes) throw std::runtime_error(error);
-    auto data = GameDataFromNrbf(*bytes);
-    Log("[LoadData] Done: " + fileName);
-    return data;
   } catch (const std::exception& e) {
     LogError("[LoadData]: Exception: " + fileName + " " + e.what());
-    return nullptr;
+    data = nullptr;
   }
+  if (outcome) *outcome = ended;
+  return data;
 }
 
 void FileExtend::Delete(const std::string& fileName) {

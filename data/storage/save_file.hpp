@@ -23,10 +23,14 @@ struct FileExtend : FileExtendLoaders {
   template <class T>
   static void SaveData(const std::string& fileName, const T& data) = delete;
 
+  // How a read ended. A file that could not be opened or read (no permission, a folder or a
+  // device in its place) may be intact; only one that was read and failed to decode is damaged.
+  enum class LoadOutcome { Loaded, Missing, Unopened, Undecodable };
+
   // The record stored at the path of fileName + ".gd"; none, with a log line, when the file is
-  // missing or unreadable. Never throws.
+  // missing or unreadable, and `outcome` (when given) says which. Never throws.
   template <class T>
-  static std::shared_ptr<T> LoadData(const std::string& fileName) = delete;
+  static std::shared_ptr<T> LoadData(const std::string& fileName, LoadOutcome* outcome = nullptr) = delete;
 
   // These take the name as it is, without adding ".gd". Delete throws when a file that exists
   // cannot be removed.
@@ -47,4 +51,4 @@ struct FileExtend : FileExtendLoaders {
 template <>
 void FileExtend::SaveData<GameData>(const std::string& fileName, const GameData& data);
 template <>
-std::shared_ptr<GameData> FileExtend::LoadData<GameData>(const std::string& fileName);
+std::shared_ptr<GameData> FileExtend::LoadData<GameData>(const std::string& fileName, LoadOutcome* outcome);

@@ -2,10 +2,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/log.hpp"
 
 namespace eng {
 namespace {
@@ -28,6 +32,30 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+
+std::filesystem::path temporaryFor(const std::filesystem::path& path, unsigned n) {
+  std::filesystem::path temp = path;
+  temp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(n);
+  return temp;
+}
+
+// The writer's process id in a temporary's name "<name>.tmp-<pid>-<n>"; 0 for any other name.
+pid_t writerOf(std::string_view name) {
+  size_t mark = name.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  std::string_view rest = name.substr(mark + kTempMark.size());
+  size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+  auto digits = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+  pid_t pid = 0;
+  auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  return ec == std::errc() && pid > 0 ? pid : 0;
+}
+
+bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
 // Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
 void syncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -42,8 +70,7 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
                      std::string* error, int* errorCode) {
   // Unique per process and call, so two writers of the same file never share a temporary.
   static std::atomic<unsigned> counter{0};
-  std::filesystem::path temp = path;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::filesystem::path temp = temporaryFor(path, counter++);
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -77,6 +104,29 @@ bool writeTextFileAtomic(const std::filesystem::path& path, std::string_view tex
                          std::string* error) {
   return writeFileAtomic(
       path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+  // Writers put their files in the data folder and a level or two below it, never deeper.
+  constexpr int kDepth = 3;
+  int removed = 0;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it.depth() >= kDepth) it.disable_recursion_pending();
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    pid_t pid = writerOf(it->path().filename().string());
+    if (!pid || running(pid)) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) {
+      ++removed;
+      log::info("Removed the temporary a stopped writer left: " + it->path().string());
+    } else if (removeError) {
+      log::warning("Cannot remove the leftover temporary " + it->path().string() + ": " + removeError.message());
+    }
+  }
+  return removed;
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path,

@@ -19,6 +19,11 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
 bool writeTextFileAtomic(const std::filesystem::path& path, std::string_view text,
                          std::string* error = nullptr);
 
+// Removes the temporaries "<name>.tmp-<pid>-<n>" that writeFileAtomic left behind in `folder`
+// (and the folders below it) when its process died mid-write; those of a process that is still
+// running are kept, as it may be writing them now. Answers how many went; each is logged.
+int removeStaleTemporaries(const std::filesystem::path& folder);
+
 // Nothing when the file is missing or unreadable; `error` says which.
 std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path,
                                              std::string* error = nullptr);

@@ -54,6 +54,24 @@ bool isPrefValue(const Json& v) {
   return v.is_number_float() || v.is_string();
 }
 
+// Preferences are short texts (dates, language codes, tokens): an entry larger than this is
+// damage, and keeping it would write it out again at every save.
+constexpr size_t kMaxEntryBytes = 16 * 1024;
+
+// Why an entry is too large to keep, or nothing.
+std::optional<std::string> oversize(const std::string& key, const Json& value) {
+  if (key.size() > kMaxEntryBytes) return "its key is " + std::to_string(key.size()) + " bytes";
+  if (value.is_string() && value.get_ref<const std::string&>().size() > kMaxEntryBytes)
+    return "its value is " + std::to_string(value.get_ref<const std::string&>().size()) + " bytes";
+  return std::nullopt;
+}
+
+// A key as a log line shows it: cut short when it is long.
+std::string shownKey(const std::string& key) {
+  constexpr size_t kShown = 64;
+  return key.size() <= kShown ? key : key.substr(0, kShown) + "...";
+}
+
 const Json* find(std::string_view key) {
   Json& all = values();
   auto it = all.find(key);
@@ -83,8 +101,13 @@ void Prefs::open(const std::filesystem::path& path) {
     return;
   }
   for (auto& [key, value] : loaded.items()) {
-    if (isPrefValue(value)) s.values[key] = value;
-    else log::warning("Prefs: dropped \"" + key + "\", not an int, float or string");
+    if (auto why = oversize(key, value))
+      log::error("Prefs: dropped \"" + shownKey(key) + "\" from " + s.path.string() + ": " + *why + ", over the " +
+                 std::to_string(kMaxEntryBytes) + " a preference may take");
+    else if (isPrefValue(value))
+      s.values[key] = value;
+    else
+      log::warning("Prefs: dropped \"" + shownKey(key) + "\", not an int, float or string");
   }
 }
 

@@ -7,6 +7,7 @@
 //
 // Any accessor opens the default file (dataFolder()/prefs.json) if nothing is open yet.
 // A file that does not parse is logged, kept aside as prefs.json.bad-<n>, and we start empty.
+// An entry whose key or text is over 16 KiB is logged and dropped at load.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -17,6 +17,7 @@
 #include "engine/platform/clock.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/dispatch.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/random.hpp"
@@ -55,6 +56,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (!options_.clock.empty() && !start) log::warning("Unreadable --clock '" + options_.clock + "'; using the real clock");
     if (start) WallClock::set(*start);
   }
+  // Before anything reads the folder: a kill during an earlier run's save left its temporaries.
+  removeStaleTemporaries(Paths::dataFolder());
   Prefs::open();
 
   Screen::width = options_.width;

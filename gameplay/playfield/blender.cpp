@@ -5,6 +5,7 @@
 
 #include "audio/sound_manager.hpp"
 #include "data/data_manager.hpp"
+#include "data/util/saturating.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "gameplay/playfield/fruit.hpp"
@@ -157,7 +158,7 @@ void CocktailManager::DoAnimationCocktail() {
   c->DoAnimation(1.25f);
   cocktailTemp = nullptr;  // presented: it removes itself when its animation ends
   if (cocktailData) {
-    cocktailData->count += 1;
+    countUp(cocktailData->count);
     if (!cocktailData->isUnlocked) newUnlocked = cocktailData;
   }
 }
@@ -276,7 +277,7 @@ void CoinManager::setTotalCoin(int value) {
 
 void CoinManager::Add(int numb, Transform* fromTrans, Transform* toTrans) {
   int start = totalCoin();
-  setTotalCoin(start + numb);
+  setTotalCoin(addSaturated(start, numb));
   UITextNumber* counter = Number();
   if (numb <= 0) {
     if (counter) counter->DOAnimation(start, totalCoin(), 0, 0, "{0}");

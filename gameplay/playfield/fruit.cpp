@@ -6,6 +6,7 @@
 #include "audio/spectrum_extend.hpp"
 #include "data/data_manager.hpp"
 #include "data/util/debug_mode.hpp"
+#include "data/util/saturating.hpp"
 #include "data/util/transform_extend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/random.hpp"
@@ -246,7 +247,7 @@ Task FruitManager::DOInit(std::function<void()> onDone) {
               std::weak_ptr<SkinData> weakSkin = skin;
               fruit->OnSliced.add(life(), [this, weakSkin](FruitScript* f, bool p) {
                 Fruit_OnSliced(f, p);
-                if (auto s = weakSkin.lock()) s->count += 1;
+                if (auto s = weakSkin.lock()) countUp(s->count);
               });
               fruit->OnCompleted.add(life(), [this](FruitScript* f, bool p) { Fruit_OnCompleted(f, p); });
               fruit->SetRotate(r == 0 ? -1 : 1, T * static_cast<float>(r + 2));

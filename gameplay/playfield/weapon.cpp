@@ -4,6 +4,7 @@
 
 #include "audio/sound_manager.hpp"
 #include "data/data_manager.hpp"
+#include "data/util/saturating.hpp"
 #include "data/util/transform_extend.hpp"
 #include "engine/tween/tween.hpp"
 #include "gameplay/game_state_manager.hpp"
@@ -152,7 +153,7 @@ void WeaponManager::Fire() {
   if (GameStateManager::CurrentState() != GameState::Play) return;
   WeaponScript* thrown = currentWeapon_.get();
   if (!thrown || !endPosInGame) return;
-  if (currentWeaponData) currentWeaponData->count += 1;
+  if (currentWeaponData) countUp(currentWeaponData->count);
   Ref<WeaponScript> ref(thrown);
   float speed = currentWeaponData ? currentWeaponData->speed : 0.75f;
   thrown->Fire(*endPosInGame, speed, 1, [this, ref] {

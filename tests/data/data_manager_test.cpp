@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <unistd.h>
 
 #include "app/hooks_wiring.hpp"
 #include "data/data_manager.hpp"
@@ -186,6 +189,69 @@ TEST(DataManagerLoad, UnreadableFileIsKeptAsideAndAFreshRecordStarts) {
   std::ifstream kept(dir.path / "GameData.gd.unreadable-1");
   std::string text((std::istreambuf_iterator<char>(kept)), {});
   EXPECT_EQ(text, "this is not a save file");
+}
+
+// A save that cannot be opened may be whole: the game plays on with a record in memory and leaves
+// the path alone. Root reads any file, so a folder in the save's place stands in for it there.
+TEST(DataManagerLoad, ASaveThatCannotBeOpenedIsLeftAloneAndPlayGoesOnInMemory) {
+  struct Case {
+    const char* name;
+    bool needsNonRoot;
+    std::function<void(const std::filesystem::path&)> block, unblock;
+  };
+  namespace fs = std::filesystem;
+  const Case cases[] = {
+      {"a folder in its place", false,
+       [](const fs::path& p) {
+         fs::rename(p, p.string() + ".real");
+         fs::create_directories(p / "inside");
+       },
+       [](const fs::path& p) {
+         fs::remove_all(p);
+         fs::rename(p.string() + ".real", p);
+       }},
+      {"no permission to read it", true, [](const fs::path& p) { fs::permissions(p, fs::perms::none); },
+       [](const fs::path& p) { fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNonRoot && ::geteuid() == 0) continue;
+    test::TempDir dir;
+    const fs::path save = dir.path / "GameData.gd";
+    {
+      GameRun r(dir.path, "2030-01-01T12:00:00");
+      r.user().level = 5;
+      r.user().setTotalCoin(321);
+    }
+    c.block(save);
+    {
+      LogCapture logs;
+      GameRun r(dir.path, "2030-01-01T13:00:00");
+      int sent = 0;
+      DataHooks::SaveCloud.fill([&](const GameData&, std::function<void(int)> done) {
+        ++sent;
+        done(1);
+      });
+      ASSERT_TRUE(DataManager::gameData);
+      EXPECT_TRUE(DataManager::inMemoryOnly);
+      EXPECT_FALSE(DataManager::IsFirstTime) << "a save that could not be opened is no first start";
+      EXPECT_TRUE(logs.contains("[LoadData]: Exception: GameData"));
+      EXPECT_TRUE(logs.contains("[LoadData] The save file could not be opened: playing on with a record in memory"));
+      EXPECT_FALSE(logs.contains("unreadable save file was kept as"));
+      r.user().level = 2;  // play on
+      r.h->engine().sendPause(true);
+      r.h->frames(1);
+      DataManager::Save(true);
+      EXPECT_EQ(sent, 0) << "nothing goes to the cloud";
+    }  // quitting does not write either
+    for (const auto& e : fs::directory_iterator(dir.path))
+      EXPECT_EQ(e.path().filename().string().find("GameData.gd.unreadable"), std::string::npos) << e.path();
+    c.unblock(save);
+    GameRun r(dir.path, "2030-01-01T14:00:00");
+    EXPECT_FALSE(DataManager::inMemoryOnly);
+    EXPECT_EQ(r.user().level, 5) << "the progress that could not be read is still there";
+    EXPECT_EQ(r.user().totalCoin(), 321);
+  }
 }
 
 TEST(DataManagerCloud, MergeByPlayTimeKeepsThisDevicesGroupAndDates) {

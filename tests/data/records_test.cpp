@@ -2,6 +2,7 @@
 // summed from the stages when none is stored, and the A/B group.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -67,6 +68,26 @@ TEST_P(MoneySetters, BookEachChangeAsEarnedOrSpentAndTellItsSize) {
   EXPECT_EQ(m.get(u), -10) << "not clamped";
   EXPECT_EQ(u.*m.spent, 160) << "the drop below zero is spending";
   EXPECT_EQ(events.back(), (std::pair{100, -10}));
+}
+
+TEST_P(MoneySetters, TotalsStopAtTheEndsOfTheirRangeInsteadOfWrapping) {
+  const Money& m = GetParam();
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  UserData u;
+  m.set(u, kMax);
+  EXPECT_EQ(u.*m.earned, kMax);
+  m.set(u, 5);
+  EXPECT_EQ(u.*m.spent, kMax - 5);
+  m.set(u, 0);
+  m.set(u, 1);  // the earned total is full: it stays there
+  EXPECT_EQ(u.*m.earned, kMax);
+  m.set(u, -100);  // a drop of more than the spent total can still count
+  EXPECT_EQ(u.*m.spent, kMax);
+  m.set(u, kMax);
+  events.clear();
+  m.set(u, std::numeric_limits<int32_t>::min());  // a change larger than an int
+  EXPECT_EQ(u.*m.spent, kMax);
+  EXPECT_EQ(events, (Events{{kMax, std::numeric_limits<int32_t>::min()}})) << "its size is told as the most an int holds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MoneySetters, ::testing::ValuesIn(kMoney),

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/clock.hpp"
@@ -15,6 +19,7 @@
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/random.hpp"
 #include "engine/platform/resources.hpp"
+#include "engine/runtime/engine.hpp"
 #include "tests/support/harness.hpp"
 
 namespace fs = std::filesystem;
@@ -118,6 +123,39 @@ TEST(Files, FailuresLeaveNoTemporaryAndNameTheStep) {
   }
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"folder", "plain"}));
   EXPECT_TRUE(fs::is_directory(dir / "folder" / "inside"));
+}
+
+TEST(Files, TemporariesOfStoppedWritersGoAndThoseOfLiveOnesStay) {
+  TempDir dir;
+  // A process id that is surely not running: a child that has been reaped.
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), live = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"GameData.gd.tmp-" + dead + "-0", "prefs.json.tmp-" + dead + "-17",
+                                          "cloud/com.tavimo.json.tmp-" + dead + "-3"};
+  const std::vector<std::string> kept = {
+      "GameData.gd", "GameData.gd.tmp-" + live + "-2",  // this process may be writing it now
+      "notes.tmp-x-1", "odd.tmp-" + dead, "odd.tmp-" + dead + "-", ".tmp-" + dead + "-1"};
+  for (const auto& name : stale) writeText(dir / name.c_str(), "half a save");
+  for (const auto& name : kept) writeText(dir / name.c_str(), "keep");
+
+  LogCapture log;
+  EXPECT_EQ(removeStaleTemporaries(dir.path()), 3);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir / name.c_str())) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name.c_str())) << name;
+  EXPECT_EQ(log.count("Removed the temporary a stopped writer left"), 3);
+
+  // The engine sweeps its data folder as it starts.
+  writeText(dir / stale[0].c_str(), "half a save");
+  EngineOptions o;
+  o.headless = true;
+  o.dataDir = dir.path();
+  { Engine engine(o); }
+  Paths::setDataFolder({});
+  EXPECT_FALSE(fs::exists(dir / stale[0].c_str()));
+  EXPECT_TRUE(fs::exists(dir / kept[1].c_str()));
 }
 
 // ---------------------------------------------------------------- paths
@@ -229,6 +267,23 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndWeStartEmpty) {
   EXPECT_FALSE(Prefs::hasKey("flag"));
   EXPECT_FALSE(Prefs::hasKey("big"));
   EXPECT_EQ(Prefs::getString("name"), "x");
+}
+
+TEST_F(PrefsTest, OversizedEntriesAreDroppedAtLoadAndNotWrittenBack) {
+  const auto file = dir / "prefs.json";
+  const std::string huge(1024 * 1024, 'x'), hugeKey(20 * 1024, 'k');
+  nlohmann::json doc = {{"language", "vi"}, {"pushToken", huge}, {hugeKey, 1}, {"limit", std::string(16 * 1024, 'y')}};
+  writeText(file, doc.dump());
+  LogCapture log;
+  Prefs::open();
+  EXPECT_EQ(Prefs::getString("language"), "vi");
+  EXPECT_FALSE(Prefs::hasKey("pushToken"));
+  EXPECT_FALSE(Prefs::hasKey(hugeKey));
+  EXPECT_EQ(Prefs::getString("limit").size(), 16u * 1024) << "a value at the limit is kept";
+  EXPECT_TRUE(log.contains("Prefs: dropped \"pushToken\" from " + file.string() + ": its value is 1048576 bytes"));
+  EXPECT_TRUE(log.contains("Prefs: dropped \"" + hugeKey.substr(0, 64) + "...\" from " + file.string()));
+  ASSERT_TRUE(Prefs::save());
+  EXPECT_LT(fs::file_size(file), 20u * 1024) << "nothing oversized is written back";
 }
 
 TEST_F(PrefsTest, SaveFailureIsLoggedAndReported) {

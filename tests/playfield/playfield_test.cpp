@@ -2,14 +2,26 @@
 // file on disk, a miss and its slow road to game over, scoring, and the mends of the session.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "app/scene/build_scene.hpp"
 #include "app/scene/self_play.hpp"
+#include "data/catalog_assets.hpp"
 #include "data/data_manager.hpp"
 #include "data/hooks.hpp"
+#include "data/storage/game_data_json.hpp"
 #include "data/storage/save_file.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/platform/paths.hpp"
 #include "engine/render/image.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_statistics.hpp"
@@ -56,6 +68,32 @@ app::SceneOptions selfPlay(float miss = 0) {
   o.missChance = miss;
   o.seed = 3;
   return o;
+}
+
+// A copy of the packaged assets with one data file's text replaced, in use while this lives.
+struct AssetsWith {
+  test::TempDir dir{"assets"};
+  std::optional<std::string> before;
+  AssetsWith(const std::string& dataFile, const std::string& text) {
+    if (const char* env = std::getenv("SB_ASSETS")) before = env;
+    std::filesystem::copy(Paths::assetsFolder(), dir.path, std::filesystem::copy_options::recursive);
+    std::ofstream(dir.path / "data" / dataFile, std::ios::binary | std::ios::trunc) << text;
+    ::setenv("SB_ASSETS", dir.path.c_str(), 1);
+  }
+  ~AssetsWith() {
+    if (before)
+      ::setenv("SB_ASSETS", before->c_str(), 1);
+    else
+      ::unsetenv("SB_ASSETS");
+  }
+};
+
+// The save file's item lists in their JSON form.
+nlohmann::json savedLists() {
+  auto saved = FileExtend::LoadData<GameData>("GameData");
+  if (!saved) return nullptr;
+  auto all = nlohmann::json::parse(ToJson(*saved));
+  return {{"stages", all["stages"]}, {"skins", all["skins"]}, {"weapons", all["weapons"]}, {"cocktails", all["cocktails"]}};
 }
 
 }  // namespace
@@ -247,4 +285,110 @@ TEST(Playfield, AFrameMidLevelShowsFruitsWeaponBlenderAndScore) {
       different += std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 90;
     }
   EXPECT_GT(different, 40);
+}
+
+// A catalogue that does not load, or loads with no items, must not cost the player the saved
+// state of its items: the lists come back whole once the real catalogue is there again.
+TEST(PlayfieldMends, ABrokenCatalogueLeavesTheSavedListsAsTheyWere) {
+  test::TempDir played;
+  {
+    Game g(selfPlay(), played.path);
+    ASSERT_TRUE(g.h.runUntil([&] { return g.count(GameState::Complete) >= 1; }, 240));
+    // And a few things bought along the way.
+    for (int i = 1; i <= 3; ++i) {
+      DataManager::SkinDatas()->list->at(i)->isUnlocked = true;
+      DataManager::WeaponDatas()->list->at(i)->isUnlocked = true;
+      DataManager::WeaponDatas()->list->at(i)->count = 10 * i;
+      DataManager::CocktailDatas()->list->at(i)->isUnlocked = true;
+    }
+  }
+  const auto saveFile = played.path / "GameData.gd";
+  Paths::setDataFolder(played.path);
+  const nlohmann::json before = savedLists();
+  for (const char* list : {"stages", "skins", "weapons", "cocktails"}) ASSERT_FALSE(before[list].empty()) << list;
+
+  struct Damage {
+    const char* name;
+    std::function<std::string(const std::string&)> text;
+  };
+  const Damage damages[] = {
+      {"empty", [](const std::string&) { return std::string(); }},
+      {"truncated", [](const std::string& real) { return real.substr(0, real.size() / 2); }},
+      {"no items", [](const std::string&) { return std::string(R"({"list": []})"); }},
+  };
+  for (const char* catalogue : {"stages", "skins", "weapons", "cocktails"}) {
+    const std::string file = std::string(catalogue) + ".json";
+    const std::string real = *readTextFile(catalog_assets::DataFile(catalogue));
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(file + " " + damage.name);
+      test::TempDir dir;
+      std::filesystem::copy_file(saveFile, dir.path / "GameData.gd");
+      {
+        AssetsWith broken(file, damage.text(real));
+        Game g({}, dir.path);
+        ASSERT_TRUE(g.runUntilState(GameState::Idle, 30));
+      }  // quitting writes the file
+      Paths::setDataFolder(dir.path);
+      EXPECT_EQ(savedLists(), before) << "after the start with the broken catalogue";
+      {
+        Game g({}, dir.path);
+        ASSERT_TRUE(g.runUntilState(GameState::Idle, 30));
+      }
+      Paths::setDataFolder(dir.path);
+      EXPECT_EQ(savedLists(), before) << "after the next start with the real catalogue";
+    }
+  }
+  Paths::setDataFolder({});
+}
+
+// A save at the top of every count and of the money keeps it there through a played level.
+TEST(PlayfieldMends, MoneyAndCountersAtTheTopOfTheirRangeStayThereThroughALevel) {
+  constexpr int32_t kInt = std::numeric_limits<int32_t>::max();
+  constexpr int64_t kLong = std::numeric_limits<int64_t>::max();
+  test::TempDir dir;
+  std::string stageId;
+  std::set<std::string> full;  // the skins and cocktails whose count is at the top
+  {
+    Game g({}, dir.path);
+    ASSERT_TRUE(g.runUntilState(GameState::Idle, 30));
+    auto& u = *DataManager::UserData();
+    u.setTotalCoin(kInt);
+    u.totalPlay = kLong;
+    u.totalTimePlay = kLong;
+    auto stage = DataManager::CurrentStage();
+    stageId = *stage->id;
+    stage->count = stage->totalPlay = stage->totalComplete = kInt;
+    stage->totalTimePlay = kLong;
+    DataManager::WeaponDatas()->Current()->count = kInt;
+    // Only the unlocked items are saved.
+    auto fill = [&](auto& catalogue) {
+      for (auto& item : *catalogue.list)
+        if (item->isUnlocked) {
+          item->count = kInt;
+          full.insert(*item->id);
+        }
+    };
+    fill(*DataManager::SkinDatas());
+    fill(*DataManager::CocktailDatas());
+  }
+  Game g(selfPlay(), dir.path);
+  ASSERT_TRUE(g.h.runUntil([&] { return g.count(GameState::Complete) >= 1; }, 240));
+  auto& u = *DataManager::UserData();
+  EXPECT_EQ(u.totalCoin(), kInt) << "the level's coins do not wrap the purse round";
+  EXPECT_EQ(u.totalCoinSpend, 0);
+  EXPECT_EQ(u.totalCoinEarn, kInt);
+  EXPECT_EQ(u.totalPlay, kLong);
+  EXPECT_EQ(u.totalTimePlay, kLong);
+  auto stage = DataManager::StageDatas()->GetById(stageId);
+  ASSERT_TRUE(stage);
+  EXPECT_EQ(stage->count, kInt);
+  EXPECT_EQ(stage->totalPlay, kInt);
+  EXPECT_EQ(stage->totalComplete, kInt);
+  EXPECT_EQ(stage->totalTimePlay, kLong);
+  EXPECT_EQ(DataManager::WeaponDatas()->Current()->count, kInt);
+  for (const auto& id : full) {
+    auto item = DataManager::SkinDatas()->GetById(id);
+    int32_t count = item ? item->count : DataManager::CocktailDatas()->GetById(id)->count;
+    EXPECT_EQ(count, kInt) << id;
+  }
 }

@@ -300,6 +300,28 @@ TEST(StartupMends, NoRecordAfterTheWaitPlaysOnInMemoryAndLeavesTheSaveFile) {
   EXPECT_EQ(text, "kept");
 }
 
+TEST(StartupMends, ASaveThatCannotBeOpenedIsNoFirstStartAndIsNeverWrittenOver) {
+  std::filesystem::path save;
+  Shell g({}, [&] {
+    // A folder in the save's place cannot be opened as a file, whoever runs the game.
+    save = FileExtend::FileNameToPath("GameData.gd");
+    std::filesystem::create_directories(save / "inside");
+  });
+  ASSERT_TRUE(g.atMainScreen());
+  EXPECT_TRUE(DataManager::inMemoryOnly);
+  EXPECT_FALSE(DataManager::IsFirstTime);
+  ASSERT_TRUE(g.tapPlay());
+  ASSERT_TRUE(g.inPlay());
+  EXPECT_EQ(g.count("first_time_start"), 0);
+  auto it = std::find_if(g.events.begin(), g.events.end(), [](auto& e) { return e.first == "loadgame"; });
+  ASSERT_NE(it, g.events.end());
+  EXPECT_EQ(std::get<bool>(it->second.at("is_first_time")), false);
+  g.h.engine().quit();
+  EXPECT_TRUE(std::filesystem::is_directory(save / "inside")) << "the path is left as it was";
+  for (const auto& e : std::filesystem::directory_iterator(save.parent_path()))
+    EXPECT_EQ(e.path().filename().string().find("GameData.gd."), std::string::npos) << e.path();
+}
+
 TEST(StartupMends, AStandInRecordIsNeverSavedEvenWithADataManager) {
   Shell g;
   ASSERT_TRUE(g.atMainScreen());

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "app/hooks_wiring.hpp"
 #include "data/data_manager.hpp"
@@ -154,6 +155,21 @@ TEST(GameService, ReportsGoOutOnlyWhenSignedInUnlessSignInIsRequired) {
   EXPECT_TRUE(reported);
   EXPECT_EQ(LocalGameService::LeaderboardScore("board"), 12);
   EXPECT_EQ(LocalGameService::AchievementSteps("a"), 3);
+}
+
+TEST(GameService, AnAchievementCountAtTheTopOfItsRangeStaysThere) {
+  ServiceRun r;
+  ASSERT_TRUE(r.signIn());
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  {
+    std::ofstream(r.h.dataDir() / "achievements.json") << "{\"a\": " << kMax << ", \"b\": " << kMax - 1 << "}";
+  }
+  GPGSManager::AchievementIncrement("a", 1, false);
+  GPGSManager::AchievementIncrement("b", 5, false);
+  r.h.frames(2);
+  EXPECT_EQ(LocalGameService::AchievementSteps("a"), kMax);
+  EXPECT_EQ(LocalGameService::AchievementSteps("b"), kMax);
+  EXPECT_NE(readFileText(r.h.dataDir() / "achievements.json").find(std::to_string(kMax)), std::string::npos);
 }
 
 TEST(GameService, TheServicesScreensMarkTheGameBusyUntilTheyClose) {
