@@ -374,7 +374,8 @@ void GPGSManager::SaveCloud(const GameData& data, std::function<void(int)> onDon
 }
 
 void GPGSManager::SaveGameData(const GameData& data, std::function<void(int)> onDone) {
-  // Encoded now, so what is committed is the record as it was when the save was asked for.
+  // Encoded now, so what is committed is the record as it was when the save was asked for (before
+  // the run's first commit, the save the data manager makes after the merge).
   auto text = ToString(&data);
   if (!text) {
     DebugMode::LogError("SaveGameData: the record could not be encoded\n");
@@ -416,7 +417,8 @@ void GPGSManager::readBeforeFirstCommit() {
     if (status != 1) {
       // Nothing is committed over a copy not yet read; the next cloud save reads again.
       eng::log::warning("SaveGameData: the cloud copy could not be read (status " + std::to_string(status) +
-                            "); nothing is committed until it is");
+                        "); nothing is committed until it is");
+      if (!self->held_) return;
       auto callbacks = std::move(self->held_->callbacks);
       self->held_.reset();
       for (auto& cb : callbacks) cb(-1);

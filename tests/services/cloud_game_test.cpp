@@ -72,8 +72,6 @@ TEST(CloudCopyInTheGame, AnOlderDevicesCopyIsMergedBeforeTheFirstCommit) {
   older.user->setTotalCoin(950);
   older.user->totalTimePlay = 3600;
   older.user->session = 40;
-  std::filesystem::create_directories(dir.path / "cloud");
-  std::ofstream(dir.path / "cloud" / "com.tavimo.json", std::ios::binary) << ToJson(older);
 
   test::Harness h(svc::options(dir.path));
   app::SceneOptions o;
@@ -82,6 +80,19 @@ TEST(CloudCopyInTheGame, AnOlderDevicesCopyIsMergedBeforeTheFirstCommit) {
   auto service = buildGame(h.engine(), o);
   ASSERT_TRUE(atMainScreen(h.engine()));
   EXPECT_EQ(DataManager::UserData()->level, 1) << "a fresh data folder";
+  // And a stage this device has not reached, played on the older one.
+  auto& stages = *DataManager::StageDatas()->list;
+  ASSERT_GT(stages.size(), 5u);
+  std::shared_ptr<StageData> far = stages[5];
+  ASSERT_FALSE(far->isUnlocked);
+  auto played = std::make_shared<StageData>();
+  played->id = far->id;
+  played->isUnlocked = true;
+  played->star = 3;
+  older.stages = NewList<StageData>();
+  older.stages->add(played);
+  std::filesystem::create_directories(dir.path / "cloud");
+  std::ofstream(dir.path / "cloud" / "com.tavimo.json", std::ios::binary) << ToJson(older);
   // The sign-in button: its first sign-in initialises the client and loads nothing.
   GPGSManager::instance()->signInButton->onClick.invoke();
   ASSERT_TRUE(h.runUntil([] { return GPGSManager::isSignIn; }, 5));
@@ -92,8 +103,14 @@ TEST(CloudCopyInTheGame, AnOlderDevicesCopyIsMergedBeforeTheFirstCommit) {
   EXPECT_EQ(DataManager::UserData()->level, 7);
   EXPECT_EQ(DataManager::UserData()->totalCoin(), 950);
   EXPECT_GE(DataManager::UserData()->totalTimePlay, 3600);
+  EXPECT_TRUE(far->isUnlocked);
+  EXPECT_EQ(far->star, 3);
   auto first = FromJson(service->committed.front());
   ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->stages, nullptr);
+  bool farCommitted = false;
+  for (auto& st : first->stages->items) farCommitted = farCommitted || (st && st->id == far->id && st->star == 3);
+  EXPECT_TRUE(farCommitted) << "the commit's lists come from the merged catalogues";
   EXPECT_GE(first->user->totalTimePlay, 3600) << "the first commit keeps the cloud's play";
   EXPECT_EQ(first->user->level, 7);
   EXPECT_EQ(first->user->totalCoin(), 950);
