@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/big_song.hpp"
-#include "bench/process.hpp"
+#include "tests/support/process.hpp"
 #include "engine/platform/files.hpp"
 
 namespace {
@@ -41,14 +41,14 @@ void runTool(benchmark::State& state, const std::vector<std::string>& args) {
     auto run = [&](const std::string& tool) {
       std::vector<std::string> argv = {tool};
       argv.insert(argv.end(), args.begin(), args.end());
-      return bench::runQuietly(argv);
+      return test::spawnAndWait(argv, "/dev/null", "/dev/null");
     };
-    bench::Run then, now;
+    test::ProcessRun then, now;
     if (before && beforeFirst) then = run(before);
     now = run(SB_MIDI_TOOL);
     if (before && !beforeFirst) then = run(before);
     beforeFirst = !beforeFirst;
-    if (!now.ok || (before && !then.ok)) {
+    if (now.exitCode != 0 || (before && then.exitCode != 0)) {
       state.SkipWithError("the tool failed");
       return;
     }

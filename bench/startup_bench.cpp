@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "bench/process.hpp"
+#include "tests/support/process.hpp"
 
 namespace {
 
-bench::Run runGame(std::vector<std::string> args) {
+test::ProcessRun runGame(std::vector<std::string> args) {
   const auto dataDir = std::filesystem::temp_directory_path() / "sb-bench-startup";
   std::filesystem::remove_all(dataDir);
   args.insert(args.begin(), SB_RUNNER);
   args.insert(args.end(), {"--headless", "--data-dir", dataDir.string()});
-  return bench::runQuietly(std::move(args));
+  return test::spawnAndWait(std::move(args), "/dev/null", "/dev/null");
 }
 
 // From exec to the end of the first frame, plus the quit path (which the first frame's --frames 1
@@ -24,8 +24,8 @@ bench::Run runGame(std::vector<std::string> args) {
 void BM_StartToFirstFrame(benchmark::State& state) {
   double peak = 0;
   for (auto _ : state) {
-    bench::Run r = runGame({"--frames", "1"});
-    if (!r.ok) {
+    test::ProcessRun r = runGame({"--frames", "1"});
+    if (r.exitCode != 0) {
       state.SkipWithError("the runner failed");
       return;
     }
@@ -42,8 +42,8 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_SelfPlayMinutePeakMemory(benchmark::State& state) {
   const auto shot = std::filesystem::temp_directory_path() / "sb-bench-startup.png";
   for (auto _ : state) {
-    bench::Run r = runGame({"--autoplay", "--seed", "1", "--frames", "3600", "--screenshot", shot.string()});
-    if (!r.ok) {
+    test::ProcessRun r = runGame({"--autoplay", "--seed", "1", "--frames", "3600", "--screenshot", shot.string()});
+    if (r.exitCode != 0) {
       state.SkipWithError("the runner failed");
       return;
     }
