@@ -13,12 +13,17 @@
 // freeing hundreds of thousands of messages would.
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <span>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,7 +46,8 @@ int usage(FILE* to) {
       "Usage: sliceblend-midi VERB ARGS\n"
       "  dump FILE        the file as JSON: tracks, tempo map, the timed notes\n"
       "  print FILE       each track's messages, one a line\n"
-      "  stats FILE       tracks, messages, notes, tempo changes, seconds, reading time\n"
+      "  stats FILE       tracks, messages, notes, tempo changes (of track 0, which times the song),\n"
+      "                   seconds, reading time\n"
       "  rewrite IN OUT   read IN with the library and write it again as OUT\n"
       "  chart FILE       the chart of the song as JSON: notes and combos\n"
       "  rate [--renumber] [FILE...]\n"
@@ -60,13 +66,48 @@ std::optional<std::vector<uint8_t>> readBytes(const std::string& path) {
   return bytes;
 }
 
+// The bytes of a song, mapped from a regular file rather than copied (a big song is then read
+// straight from the page cache); anything else is read through readBytes, which also says why a
+// file cannot be read. The mapping is never undone: it lasts as long as the song read from it.
+class SongBytes {
+ public:
+  explicit SongBytes(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        std::signal(SIGBUS, cutShort);
+        bytes_ = {static_cast<const uint8_t*>(p), static_cast<size_t>(st.st_size)};
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    if (bytes_.empty()) {
+      copy_ = readBytes(path);
+      if (copy_) bytes_ = *copy_;
+    }
+  }
+  explicit operator bool() const { return !bytes_.empty() || copy_; }
+  std::span<const uint8_t> bytes() const { return bytes_; }
+
+ private:
+  // A mapped file that another program shortens while it is read faults on the pages it lost.
+  static void cutShort(int) {
+    static const char text[] = "the file was cut short while it was read\n";
+    (void)!::write(2, text, sizeof text - 1);
+    ::_exit(1);
+  }
+  std::span<const uint8_t> bytes_;
+  std::optional<std::vector<uint8_t>> copy_;
+};
+
 // Reads and parses a file, or says why not on standard error. The song lives until the process
 // ends (see the top of the file).
 const MidiFile* load(const std::string& path) {
-  auto bytes = readBytes(path);
+  SongBytes bytes(path);
   if (!bytes) return nullptr;
   try {
-    return new MidiFile(MidiFileReader::FromBytes(*bytes));
+    return new MidiFile(MidiFileReader::FromBytes(bytes.bytes()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return nullptr;
@@ -112,25 +153,23 @@ int print(const MidiFile& f) {
 }
 
 int stats(const std::string& path) {
-  auto bytes = readBytes(path);
+  SongBytes bytes(path);
   if (!bytes) return 1;
   auto start = std::chrono::steady_clock::now();
   const MidiFile* f = nullptr;
   try {
-    f = new MidiFile(MidiFileReader::FromBytes(*bytes));
+    f = new MidiFile(MidiFileReader::FromBytes(bytes.bytes()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // The counts come from what the reader kept rather than from another pass over every message,
+  // which would read the whole song's memory once more.
   size_t messages = 0, notes = 0, tempos = 0;
-  for (const auto& t : f->Tracks()) {
-    messages += t.Messages.size();
-    for (const auto& m : t.Messages) {
-      if (auto* on = std::get_if<Events::NoteOnEvent>(&m); on && on->Velocity > 0) ++notes;
-      if (std::holds_alternative<Events::TempoEvent>(m)) ++tempos;
-    }
-  }
+  for (const auto& t : f->Tracks()) messages += t.Messages.size();
+  for (size_t n : f->SoundingNoteOns()) notes += n;
+  for (const auto& m : f->Tracks()[0].Messages) tempos += std::holds_alternative<Events::TempoEvent>(m);
   std::printf("%zu tracks, %zu messages, %zu notes, %zu tempo changes, %.3f s, read in %.2f ms\n", f->Tracks().size(),
               messages, notes, tempos, f->Duration(), ms);
   return 0;

@@ -2,53 +2,21 @@
 // frame is done (and it has quit), and the peak memory of a minute of headless self-play. Both run
 // the built `sliceblend`, so they measure exactly what play.sh starts.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/process.hpp"
 
 namespace {
 
-struct Run {
-  bool ok = false;
-  double seconds = 0;
-  double peakMegabytes = 0;
-};
-
-Run runGame(std::vector<std::string> args) {
+test::ProcessRun runGame(std::vector<std::string> args) {
   const auto dataDir = std::filesystem::temp_directory_path() / "sb-bench-startup";
   std::filesystem::remove_all(dataDir);
   args.insert(args.begin(), SB_RUNNER);
   args.insert(args.end(), {"--headless", "--data-dir", dataDir.string()});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  Run run;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-      run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    }
-  }
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&quiet);
-  return run;
+  return test::spawnAndWait(std::move(args), "/dev/null", "/dev/null");
 }
 
 // From exec to the end of the first frame, plus the quit path (which the first frame's --frames 1
@@ -56,8 +24,8 @@ Run runGame(std::vector<std::string> args) {
 void BM_StartToFirstFrame(benchmark::State& state) {
   double peak = 0;
   for (auto _ : state) {
-    Run r = runGame({"--frames", "1"});
-    if (!r.ok) {
+    test::ProcessRun r = runGame({"--frames", "1"});
+    if (r.exitCode != 0) {
       state.SkipWithError("the runner failed");
       return;
     }
@@ -74,8 +42,8 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_SelfPlayMinutePeakMemory(benchmark::State& state) {
   const auto shot = std::filesystem::temp_directory_path() / "sb-bench-startup.png";
   for (auto _ : state) {
-    Run r = runGame({"--autoplay", "--seed", "1", "--frames", "3600", "--screenshot", shot.string()});
-    if (!r.ok) {
+    test::ProcessRun r = runGame({"--autoplay", "--seed", "1", "--frames", "3600", "--screenshot", shot.string()});
+    if (r.exitCode != 0) {
       state.SkipWithError("the runner failed");
       return;
     }

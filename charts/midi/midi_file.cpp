@@ -105,8 +105,10 @@ double MidiFile::processTempoMap(const std::vector<size_t>* soundingNoteOns) {
   // The note track: the first with the most sounding note-ons (velocity 0 ends a note).
   noteTrack_ = 0;
   size_t most = 0;
+  soundingNoteOns_.resize(tracks_.size());
   for (size_t i = 0; i < tracks_.size(); ++i) {
     size_t count = soundingNoteOns && i < soundingNoteOns->size() ? (*soundingNoteOns)[i] : soundingNoteOnsOf(tracks_[i]);
+    soundingNoteOns_[i] = count;
     if (count > most) {
       most = count;
       noteTrack_ = i;

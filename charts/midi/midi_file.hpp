@@ -48,6 +48,8 @@ class MidiFile {
   // The track whose notes were timed: the first with the most sounding note-ons, else track 0.
   size_t NoteTrackIndex() const { return noteTrack_; }
   const MidiTrack& NoteTrack() const { return tracks_[noteTrack_]; }
+  // Each track's sounding note-ons, as the note track was chosen by (the last ProcessTempoMap).
+  const std::vector<size_t>& SoundingNoteOns() const { return soundingNoteOns_; }
 
   // The first track named exactly name, or none.
   const MidiTrack* GetTrackByName(const std::string& name) const;
@@ -69,6 +71,7 @@ class MidiFile {
   std::vector<TimeSigTempoEvent> tempoMap_;
   double duration_ = 0;
   size_t noteTrack_ = 0;
+  std::vector<size_t> soundingNoteOns_;
 };
 
 }  // namespace MidiCS

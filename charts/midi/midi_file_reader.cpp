@@ -15,6 +15,18 @@ void requireLength(uint32_t length, uint32_t required, const char* text) {
   if (length != required) throw InvalidDataException(text + std::to_string(length));
 }
 
+// A note-off, note-on, note pressure or controller message (status 0x80 to 0xBF) from its data
+// bytes; answers whether it is a sounding note-on.
+inline bool appendTwoByteChannelMessage(std::vector<MidiMessage>& out, uint8_t status, uint32_t delta, uint8_t a, uint8_t b) {
+  const uint8_t channel = status & 0x0F;
+  switch (status & 0xF0) {
+    case 0x80: out.emplace_back(std::in_place_type<NoteOffEvent>, delta, channel, a, b); return false;
+    case 0x90: out.emplace_back(std::in_place_type<NoteOnEvent>, delta, channel, a, b); return b > 0;
+    case 0xA0: out.emplace_back(std::in_place_type<NotePressureEvent>, delta, channel, a, b); return false;
+    default: out.emplace_back(std::in_place_type<ControllerEvent>, delta, channel, a, b); return false;
+  }
+}
+
 }  // namespace
 
 MidiFile MidiFileReader::FromBytes(std::span<const uint8_t> bytes) {
@@ -60,7 +72,35 @@ MidiTrack MidiFileReader::readTrack(MemoryStream& s, size_t& soundingNoteOns) {
   messages.reserve(std::min<size_t>(length, s.Remaining()) / 2 + 1);
   int64_t totalTicks = 0;
   std::string name;
+  const std::span<const uint8_t> data = s.Data();
   while (remaining > 0) {
+    // Most of a song is notes: a one-byte delta time, then a status of 0x80 to 0xBF (or running
+    // status) and two data bytes. A run of those is decoded in place while all four bytes are
+    // there, which reads the same as the general path below without its byte-by-byte checks.
+    {
+      size_t at = static_cast<size_t>(s.Position());
+      uint8_t status = lastStatus;
+      int64_t left = remaining, ticks = totalTicks;
+      size_t sounding = soundingNoteOns;
+      while (left > 0 && at + 4 <= data.size() && data[at] < 0x80) {
+        const uint8_t first = data[at + 1];
+        const bool running = first < 0x80;
+        const uint8_t next = running ? status : first;
+        if (next < 0x80 || next >= 0xC0) break;
+        status = next;
+        const size_t bytes = running ? 3 : 4;
+        sounding += appendTwoByteChannelMessage(messages, status, data[at], data[at + bytes - 2], data[at + bytes - 1]);
+        ticks += data[at];
+        at += bytes;
+        left -= static_cast<int64_t>(bytes);
+      }
+      lastStatus = status;
+      s.Seek(static_cast<int64_t>(at));
+      remaining = left;
+      totalTicks = ticks;
+      soundingNoteOns = sounding;
+      if (remaining <= 0) break;
+    }
     int64_t before = s.Position();
     std::optional<uint32_t> delta = readMessageInto(s, messages);
     remaining -= s.Position() - before;
@@ -93,24 +133,12 @@ std::optional<uint32_t> MidiFileReader::readMessageInto(MemoryStream& s, std::ve
   if (status >= 0x80 && status < 0xF0) {
     uint8_t channel = status & 0x0F;
     switch (status & 0xF0) {
-      case 0x80: {
-        uint8_t key = SE::ReadUInt8(s), velocity = SE::ReadUInt8(s);
-        out.emplace_back(std::in_place_type<NoteOffEvent>, delta, channel, key, velocity);
-        return delta;
-      }
-      case 0x90: {
-        uint8_t key = SE::ReadUInt8(s), velocity = SE::ReadUInt8(s);
-        out.emplace_back(std::in_place_type<NoteOnEvent>, delta, channel, key, velocity);
-        return delta;
-      }
-      case 0xA0: {
-        uint8_t key = SE::ReadUInt8(s), pressure = SE::ReadUInt8(s);
-        out.emplace_back(std::in_place_type<NotePressureEvent>, delta, channel, key, pressure);
-        return delta;
-      }
+      case 0x80:
+      case 0x90:
+      case 0xA0:
       case 0xB0: {
-        uint8_t controller = SE::ReadUInt8(s), value = SE::ReadUInt8(s);
-        out.emplace_back(std::in_place_type<ControllerEvent>, delta, channel, controller, value);
+        uint8_t a = SE::ReadUInt8(s), b = SE::ReadUInt8(s);
+        appendTwoByteChannelMessage(out, status, delta, a, b);
         return delta;
       }
       case 0xC0:

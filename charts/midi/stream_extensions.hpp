@@ -26,6 +26,8 @@ class MemoryStream {
   // Moves forward by count bytes, stopping at the end of the data.
   void Skip(uint64_t count) { pos_ += static_cast<size_t>(std::min<uint64_t>(count, data_.size() - pos_)); }
   size_t Remaining() const { return data_.size() - pos_; }
+  // All of the data, whatever the position.
+  std::span<const uint8_t> Data() const { return data_; }
   // The next byte, or -1 at the end of the data.
   int ReadByte() { return pos_ < data_.size() ? data_[pos_++] : -1; }
   // Copies up to count bytes; returns how many there were.

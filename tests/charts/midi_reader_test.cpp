@@ -173,6 +173,47 @@ TEST(MidiReader, RunningStatus) {
   EXPECT_EQ(MidiFileReader::FromBytes(headless).Tracks()[0].Messages, before);
 }
 
+// A track reads message for message as the one-event reader reads its bytes, however its note
+// and controller events mix with running status, long delta times, other channel messages and
+// metas, up to the last bytes of the data.
+TEST(MidiReader, TracksReadAsTheirEventsOneByOne) {
+  const Bytes events = {
+      0x00, 0x90, 60, 100,              // note-on with its status
+      0x10, 62, 0,                      // running: a note-on of velocity 0
+      0x81, 0x00, 0x80, 60, 64,         // a two-byte delta time
+      0x00, 62, 64,                     // running note-off
+      0x00, 0xFF, 0x03, 2, 'a', 'b',    // a meta keeps the running status
+      0x05, 61, 64,                     // running note-off after the meta
+      0x05, 0xB2, 7, 90, 0x00, 10, 20,  // controller, then running
+      0x00, 0xC1, 5, 0x00, 6,           // program change, then running: one data byte
+      0x00, 0xE3, 0x00, 0x40,           // pitch bend
+      0x00, 0xA4, 60, 30,               // note pressure
+      0x00, 0x94, 64, 1, 0x00, 64, 0,   // a note at the very end of the data
+  };
+  const Bytes bytes = chunk(events);
+  MemoryStream whole(bytes);
+  MidiFileReader::lastStatus = 0;
+  const MidiTrack track = MidiFileReader::readTrack(whole);
+  EXPECT_EQ(whole.Remaining(), 0u);
+
+  MidiFileReader::lastStatus = 0;
+  MemoryStream s(events);
+  std::vector<MidiMessage> one;
+  int64_t ticks = 0;
+  while (s.Remaining() > 0)
+    if (auto m = MidiFileReader::readMessage(s)) {
+      ticks += DeltaTime(*m);
+      one.push_back(*m);
+    }
+  MidiFileReader::lastStatus = 0;
+  ASSERT_EQ(one.size(), 14u);
+  EXPECT_EQ(track.TotalTicks, ticks);
+  EXPECT_EQ(track.Name, "ab");
+  ASSERT_EQ(track.Messages.size(), one.size());
+  for (size_t i = 0; i < one.size(); ++i) EXPECT_EQ(PrettyString(track.Messages[i]), PrettyString(one[i])) << i;
+  EXPECT_EQ(track.Messages, one);
+}
+
 TEST(MidiReader, StreamHelpers) {
   Bytes empty;
   MemoryStream e(empty);
