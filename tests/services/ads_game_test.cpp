@@ -184,6 +184,35 @@ TEST(SimAdsConfig, BadFilesAndValuesKeepTheDefaultsWithAReason) {
   EXPECT_FALSE(SimAdsConfig::parse("[1, 2]", nullptr));
 }
 
+TEST(SimAdsConfig, EachRangeTakesTheBoundsItsWarningNames) {
+  struct Case {
+    const char* json;
+    float SimAdsConfig::*field;
+    float expected;
+    bool warned;
+  };
+  const Case cases[] = {
+      {R"({"showDuration": 0.1})", &SimAdsConfig::showDuration, 0.1f, false},
+      {R"({"showDuration": 120})", &SimAdsConfig::showDuration, 120, false},
+      {R"({"showDuration": 0.09})", &SimAdsConfig::showDuration, 5, true},
+      {R"({"showDuration": 120.01})", &SimAdsConfig::showDuration, 5, true},
+      {R"({"fillRate": 0})", &SimAdsConfig::fillRate, 0, false},
+      {R"({"fillRate": 1})", &SimAdsConfig::fillRate, 1, false},
+      {R"({"loadLatency": 60})", &SimAdsConfig::loadLatency, 60, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> warnings;
+    auto parsed = SimAdsConfig::parse(c.json, nullptr, &warnings);
+    ASSERT_TRUE(parsed) << c.json;
+    EXPECT_FLOAT_EQ((*parsed).*c.field, c.expected) << c.json;
+    EXPECT_EQ(!warnings.empty(), c.warned) << c.json << (warnings.empty() ? "" : ": " + warnings[0]);
+  }
+  std::vector<std::string> warnings;
+  SimAdsConfig::parse(R"({"showDuration": 0.05})", nullptr, &warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "showDuration must be a number from 0.1 to 120.0; keeping 5.0");
+}
+
 TEST(SimAdsConfig, TheRunnerTakesAnotherFileWithAds) {
   std::string error;
   auto o = app::parseOptions({"--ads", "my-ads.json"}, &error);
