@@ -206,16 +206,15 @@ class AdsBase : public eng::Component {
   // Closed. A video closed before its reward and a skipped ad are not answered, and their callback
   // is dropped so no later failure can answer it; an interstitial that played was answered already.
   void RewardOnClose() { OnClose(AdKind::Rewarded); }
-  void InterOnClose() {
-    report(AdKind::Interstitial, AdEvent::Close);
-    OnClose(AdKind::Interstitial);
-  }
-  // The main-thread halves of a close.
+  void InterOnClose() { OnClose(AdKind::Interstitial); }
+  // The main-thread halves of a close. An adapter that builds a new ad object at a close does so
+  // before these, so its load comes before the interstitial's Close.
   virtual void RewardAfterClose() {
     PauseOnShowAd(AdKind::Rewarded, false);
     RewardLoad();
   }
   virtual void InterAfterClose() {
+    report(AdKind::Interstitial, AdEvent::Close);
     InterLoad();
     PauseOnShowAd(AdKind::Interstitial, false);
   }

@@ -192,6 +192,47 @@ TEST(AdmobAdapter, InterstitialIsAnsweredWhenItOpensAndItsCloseMakesTwoLoads) {
   EXPECT_EQ(a.size(), 1u);
 }
 
+TEST(AdAdapters, AnInterstitialsCloseReportsItsStatusesInEachAdaptersOrder) {
+  struct Case {
+    AdMobile network;
+    std::vector<std::string> afterSuccess;  // with the time scale when each was reported
+    std::vector<float> timeScales;
+  };
+  const Case cases[] = {
+      // The new object's load, then the base's close: Close, the second load, the resume.
+      {AdMobile::ADMOD, {"Load", "Close", "Load"}, {0, 0, 0}},
+      {AdMobile::UNITY, {"Close", "Load"}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    AdsScene s({.network = c.network, .autoSwitch = false});
+    std::vector<std::string> seen;
+    std::vector<float> scales;
+    bool afterSuccess = false;
+    auto tok = AdsManager::OnStateChanged().add([&](AdType t, AdEvent e, std::string, std::string) {
+      if (t != AdType::Interstitial) return;
+      if (afterSuccess) {
+        seen.push_back(toString(e));
+        scales.push_back(eng::Time::timeScale);
+      }
+      afterSuccess = afterSuccess || e == AdEvent::Success;
+    });
+    s.start();
+    ASSERT_TRUE(s.runUntil([&] {
+      return c.network == AdMobile::ADMOD ? AdmobHelper::InterIsReady.load() : UniAdHelper::InterIsReady.load();
+    }));
+    Answers a;
+    AdsManager::ShowInterstitial(a.callback(), "gameOver", "gameOver");
+    ASSERT_TRUE(s.runUntil([&] { return s.sim->showing(); }));
+    ASSERT_TRUE(s.runUntil([&] { return !s.sim->showing(); }));
+    s.run(0.1f);
+    AdsManager::OnStateChanged().remove(tok);
+    EXPECT_EQ(seen, c.afterSuccess) << static_cast<int>(c.network);
+    EXPECT_EQ(scales, c.timeScales) << "the game resumes after them";
+    EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
+    EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::Success});
+  }
+}
+
 TEST(AdmobAdapter, RewardedCloseBeforeTheRewardIsNotAnsweredAndLoadsTwice) {
   AdsScene s({.autoSwitch = false, .script = {"fill", "fill", "close"}});
   s.start();
