@@ -490,6 +490,43 @@ TEST(UniAdapter, AReadyCallbackForAnUnknownPlacementIsIgnored) {
   EXPECT_EQ(s.log.count("InterOnReady"), 0);
 }
 
+// A placement network's failed load reaches both kinds as an error. While one kind's ad is on
+// screen, its request keeps the pause and its answer until the show ends.
+class AdOnScreen : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AdOnScreen, AnErrorAboutALoadNeitherAnswersNorResumesTheShownRequest) {
+  for (AdKind shown : {AdKind::Rewarded, AdKind::Interstitial}) {
+    SCOPED_TRACE(shown == AdKind::Rewarded ? "rewarded on screen" : "interstitial on screen");
+    AdsScene s({.network = AdMobile::UNITY, .autoSwitch = false, .duration = 2, .worker = GetParam()});
+    s.start();
+    ASSERT_TRUE(s.runUntil([] { return UniAdHelper::RewardIsReady && UniAdHelper::InterIsReady; }));
+    Answers a;
+    if (shown == AdKind::Rewarded) AdsManager::ShowVideoReward(a.callback(), "GetMoreCoins", "coin_iap");
+    else AdsManager::ShowInterstitial(a.callback(), "gameOver", "gameOver");
+    ASSERT_TRUE(s.runUntil([&] { return s.sim->showing(); }));
+    s.run(0.5f);
+    s.sim->reportError("No fill");
+    s.run(0.5f);
+    ASSERT_TRUE(s.sim->showing());
+    EXPECT_EQ(s.countStatus(AdType::VideoReward, AdEvent::Fail), 1);
+    EXPECT_EQ(s.countStatus(AdType::Interstitial, AdEvent::Fail), 1);
+    EXPECT_FALSE(UniAdHelper::RewardIsReady);
+    EXPECT_FALSE(UniAdHelper::InterIsReady);
+    EXPECT_EQ(s.log.count("[UNITY] RewardOnLoadFailed No fill"), 1) << "both kinds retry";
+    EXPECT_EQ(s.log.count("[UNITY] InterOnLoadFailed No fill re-trying in 3 seconds 0/3"), 1);
+    EXPECT_FLOAT_EQ(eng::Time::timeScale, 0) << "the game stays paused under the ad";
+    EXPECT_EQ(a.size(), 0u) << "the shown request is not answered Fail";
+    ASSERT_TRUE(s.runUntil([&] { return !s.sim->showing() && a.size() > 0; }, 5));
+    s.run(0.1f);
+    EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::Success}) << "the show's own end answers it";
+    EXPECT_EQ(a.list[0].thread, std::this_thread::get_id());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, AdOnScreen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Worker" : "Main"; });
+
 // ---- the inactive adapters ----
 
 struct InactiveCase {
