@@ -248,17 +248,9 @@ void PopupWeapon::Sugessstion(std::shared_ptr<WeaponData> weapon) {
     auto user = userData();
     int coins = user ? user->totalCoin() : 0;
     int level = user ? user->level : 1;
-    // A weapon still to come (priced -1) passes the catalogue's price test but cannot be had.
-    auto reachable = [&](UnlockType type, int value) -> std::shared_ptr<WeaponData> {
-      auto list = datas->GetNewUnlockList(type, value);
-      if (list)
-        for (auto& w : *list)
-          if (w->unlockPrice >= 0) return w;
-      return nullptr;
-    };
-    weapon = reachable(UnlockType::Coin, coins + 35);
-    if (!weapon) weapon = reachable(UnlockType::Level, level + 1);
-    if (!weapon) weapon = reachable(UnlockType::Ads, 9999);
+    weapon = datas->GetNewUnlock(UnlockType::Coin, coins + 35, false);
+    if (!weapon) weapon = datas->GetNewUnlock(UnlockType::Level, level + 1, false);
+    if (!weapon) weapon = datas->GetNewUnlock(UnlockType::Ads, 9999, false);
   }
   if (!weapon) return;
   for (auto& cell : objList) {

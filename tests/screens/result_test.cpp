@@ -14,10 +14,13 @@
 #include "gameplay/game_statistics.hpp"
 #include "gameplay/playfield/blender.hpp"
 #include "gameplay/playfield/fruit.hpp"
+#include "gameplay/playfield/weapon.hpp"
 #include "screens/popup_rating.hpp"
+#include "screens/popup_weapon.hpp"
 #include "screens/ui_game_over.hpp"
 #include "tests/screens/shell_support.hpp"
 #include "tests/support/heard_sounds.hpp"
+#include "ui/ui_hooks.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_toast.hpp"
 
@@ -379,6 +382,110 @@ TEST(Offers, TheAnnouncedCocktailIsUnlockedOnceAndCleared) {
   EXPECT_EQ(g.screen().newUnlockedDescription->text, "+" + std::to_string(cocktail->rewardValue) + " coins per mixed");
   EXPECT_TRUE(cocktail->isUnlocked);
   EXPECT_EQ(CocktailManager::newUnlocked, nullptr);
+}
+
+// ---- offers on the shipped catalogues ----
+// The shipped weapons: by coins 100, 200, 400, 700, 1100 and laser_blade, still to come (-1); by
+// level 3, 12, 21; by videos. Only the first is unlocked.
+
+namespace {
+
+struct Shipped : Result {
+  std::shared_ptr<WeaponData> weapon(const char* id) { return DataManager::WeaponDatas()->GetById(id); }
+  void unlock(std::initializer_list<const char*> ids) {
+    for (const char* id : ids) weapon(id)->isUnlocked = true;
+  }
+  void toPlay() {
+    Result::toPlay();
+    ASSERT_TRUE(weapon("laser_blade"));
+    ASSERT_EQ(weapon("laser_blade")->unlockPrice, -1) << "the shipped catalogue";
+  }
+  void toResult(GameState state) {
+    CocktailManager::newUnlocked = nullptr;
+    GameStatistics::SetScore(0);
+    FruitManager::totalFruit = 6;
+    GameStateManager::SetCurrentState(state);
+    ASSERT_TRUE(runUntil([&] { return screen().buttonsShown(); }, 4));
+  }
+  std::string banner() { return screen().newUnlockedTitle->text + " / " + screen().newUnlockedDescription->text; }
+};
+
+}  // namespace
+
+TEST(ShippedOffers, AGameOverOffersTheCoinBonusOrAWordOfEncouragement) {
+  struct Case {
+    int cocktailCoins;
+    std::string banner;
+    int paid;
+  };
+  const Case cases[] = {
+      {30, "[X2 Reward] +120 coins / Watch a video", 120},
+      {60, "Calm down, calm down...! / You can do it!", 0},
+  };
+  for (const Case& c : cases) {
+    Shipped g;
+    g.toPlay();
+    g.unlock({"cleaver", "chef_knife", "dagger"});  // four weapons
+    g.user().setTotalCoin(99);                       // below the 100-coin weapon
+    g.user().level = 2;                              // below the level-3 weapon
+    GameStatistics::totalCoinLastTimePlay = c.cocktailCoins;
+    g.toResult(GameState::GameOver);
+    ASSERT_EQ(g.banner(), c.banner) << c.cocktailCoins;
+    if (c.paid == 0) {
+      g.screen().newUnlockedButton->press();
+      EXPECT_TRUE(g.runUntil([&] { return std::count(g.states.begin(), g.states.end(), GameState::Restart) > 0; }, 3))
+          << "the encouragement restarts the level";
+      continue;
+    }
+    ScreenHooks::ShowVideoReward.fill([](AdCallback cb, const std::string&, const std::string&) { cb(AdEvent::Success); });
+    g.screen().newUnlockedButton->press();
+    g.h.frames(3);
+    ScreenHooks::ShowVideoReward.clear();
+    EXPECT_EQ(g.user().totalCoin(), 99 + c.paid);
+    EXPECT_EQ(GameStatistics::totalCoinLastTimePlay, 0);
+  }
+}
+
+TEST(ShippedOffers, AGameOverWithFiveHundredCoinsOpensTheGalleryOnTheKatana) {
+  Shipped g;
+  g.toPlay();
+  g.unlock({"cleaver", "chef_knife"});
+  g.user().setTotalCoin(500);
+  g.toResult(GameState::GameOver);
+  EXPECT_EQ(g.banner(), "New weapon unlocked! / Check it now!");
+  EXPECT_EQ(g.screen().newUnlockedImage->sprite, g.weapon("katana")->mainSprite);
+  g.screen().newUnlockedButton->press();
+  ASSERT_TRUE(g.runUntil([&] { return g.state() == GameState::Idle; }, 2));
+  ASSERT_TRUE(g.runUntil([] { return PopupWeapon::Status() == UIAnimStatus::IsShow; }, 3));
+  ASSERT_TRUE(PopupWeapon::instance->currentweaponUI);
+  EXPECT_EQ(PopupWeapon::instance->currentweaponUI->data, g.weapon("katana"));
+}
+
+TEST(ShippedOffers, NoBannerEverNamesAWeaponStillToCome) {
+  for (GameState state : {GameState::GameOver, GameState::Complete}) {
+    Shipped g;
+    g.toPlay();
+    for (auto& skin : *DataManager::SkinDatas()->list) skin->isUnlocked = true;
+    g.toResult(state);
+    auto soon = g.weapon("laser_blade");
+    int weaponBanners = 0;
+    for (int coins : {0, 1, 24, 99, 100, 399, 500, 5000})
+      for (int level : {1, 2, 4, 13, 30}) {
+        for (auto& w : *DataManager::WeaponDatas()->list) w->isUnlocked = w->id == std::string("kitchen_knife");
+        g.user().setTotalCoin(coins);
+        g.user().level = level;
+        g.screen().SetNewUnlockedData(nullptr, "", "", nullptr, "");
+        g.screen().FirstReasonToShowAds();
+        std::string at = std::to_string(coins) + " coins, level " + std::to_string(level) + ": " + g.banner();
+        bool named = g.screen().newUnlockedImage->gameObject().activeSelf() &&
+                     g.screen().newUnlockedImage->sprite == soon->mainSprite;
+        EXPECT_FALSE(named) << at;
+        EXPECT_EQ(g.banner().find("-1 "), std::string::npos) << at;
+        weaponBanners += g.screen().newUnlockedTitle->text.find("New weapon") == 0;
+      }
+    EXPECT_GT(weaponBanners, 10) << "weapons are offered where they can be had";
+    EXPECT_FALSE(soon->isUnlocked);
+  }
 }
 
 TEST(Pacing, TheGapGrowsWithSuccessfulAds) {
