@@ -28,7 +28,14 @@ namespace {
 const char* kCongratsPlay = "Congratulation! Let's play!!!";
 
 bool ratingDue() { return PopupRating::IsTimeToPromtRate(); }
-void showRating(std::function<void()> onHide) { PopupRating::Show(std::move(onHide)); }
+void showRating(std::function<void()> onHide, std::function<void()> onBack = nullptr) {
+  PopupRating::Show(std::move(onHide), std::move(onBack));
+}
+// The main screen back, with the weapon at its anchor, as when the gallery closes by itself.
+void backToMain() {
+  WeaponManager::SetCurrentWeaponPos(PosScreen::Main, 0.25f);
+  if (UIAnimation* main = GameUIManager::MainScreen()) main->Show();
+}
 // The result screen keeps the interstitials' pacing for the whole run.
 bool timeForInterstitial() {
   UIGameOver* result = UIGameOver::instance;
@@ -137,10 +144,7 @@ void PopupWeapon::Hide(Action onCompleted) {
   if (WeaponScript* w = WeaponManager::CurrentWeapon())
     if (::WeaponDatas* d = weaponDatas())
       if (auto current = d->Current()) w->FillData(*current, Color::clear(), false);
-  if (!onCompleted) {
-    WeaponManager::SetCurrentWeaponPos(PosScreen::Main, 0.25f);
-    if (UIAnimation* main = GameUIManager::MainScreen()) main->Show();
-  }
+  if (!onCompleted) backToMain();
   if (instance) instance->AnimHide(std::move(onCompleted));
 }
 
@@ -353,8 +357,9 @@ void PopupWeapon::Play() {
   Hide([] {
     if (instance && instance->currentweaponUI && instance->currentweaponUI->IsUnlocked())
       equip(instance->currentweaponUI->data);
+    // The gallery and the main screen are gone: backing out of the prompt goes back to the menu.
     if (ratingDue())
-      showRating([] { GameStateManager::Init(); });
+      showRating([] { GameStateManager::Init(); }, backToMain);
     else
       GameStateManager::Init();
   });

@@ -647,23 +647,96 @@ TEST(Rating, AHighRatingOpensTheStorePageAndIsDueAMonthLater) {
   EXPECT_EQ(UIToast::instance()->message->text, "Thank for your rating!");
 }
 
-TEST(Rating, TheBackKeyClosesItRunsTheCallersStepAndLeavesItDue) {
+TEST(Rating, TheBackKeyClosesItWithoutTheCallersStepAndLeavesItDue) {
   Result g;
   ASSERT_TRUE(g.atMainScreen());
   Prefs::deleteKey(PopupRating::kPrefKey);
   g.user().level = 6;
-  int hidden = 0;
+  int hidden = 0, backed = 0;
   PopupRating::Show([&] { ++hidden; });
-  PopupRating::Show([&] { hidden += 100; });
+  PopupRating::Show([&] { hidden += 100; }, [&] { backed += 100; });
   EXPECT_EQ(g.count("rate_offer"), 1) << "a show while it animates is ignored";
   ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2));
   g.h.engine().pressBack();
   ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsHide; }, 2));
   g.h.frames(2);
   EXPECT_EQ(g.count("rate_close"), 1);
-  EXPECT_EQ(hidden, 1) << "the caller is not left on no screen";
+  EXPECT_EQ(hidden, 0) << "the caller's step does not run";
+  EXPECT_EQ(backed, 0);
   EXPECT_TRUE(PopupRating::IsTimeToPromtRate());
+  EXPECT_FALSE(Prefs::hasKey(PopupRating::kPrefKey)) << "the due time is not moved";
   EXPECT_EQ(g.state(), GameState::Idle) << "the shell's quit dialog did not open behind it";
+  EXPECT_TRUE(g.dialog().empty());
+  // A caller's own back step runs instead, once the prompt has hidden.
+  PopupRating::Show([&] { ++hidden; }, [&] { ++backed; });
+  ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2));
+  g.h.engine().pressBack();
+  ASSERT_TRUE(g.runUntil([&] { return backed == 1; }, 2));
+  EXPECT_EQ(hidden, 0);
+  EXPECT_TRUE(PopupRating::IsTimeToPromtRate());
+}
+
+TEST(Rating, BackingOutAfterACompletedLevelStaysOnTheResult) {
+  Result g;
+  g.toPlay();
+  Prefs::deleteKey(PopupRating::kPrefKey);
+  auto cocktail = (*DataManager::CocktailDatas()->list).back();
+  cocktail->isUnlocked = false;
+  CocktailManager::newUnlocked = cocktail;
+  g.user().level = 6;
+  GameStateManager::SetCurrentState(GameState::Complete);
+  ASSERT_TRUE(g.runUntil([&] { return g.screen().buttonsShown(); }, 4));
+  ASSERT_EQ(g.screen().newUnlockedTitle->text, "New cocktail unlocked!");
+  for (int round = 0; round < 2; ++round) {
+    g.screen().newUnlockedButton->press();
+    ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2)) << round;
+    g.h.engine().pressBack();
+    ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsHide; }, 2)) << round;
+    g.h.runFor(1);
+    EXPECT_EQ(g.state(), GameState::Complete) << "not moved on to the next level";
+    EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Next), 0);
+    EXPECT_TRUE(g.resultUp());
+    EXPECT_TRUE(g.shownButton(g.screen().nextButton));
+    EXPECT_TRUE(g.dialog().empty()) << "the key was the prompt's";
+    EXPECT_TRUE(PopupRating::IsTimeToPromtRate()) << "due again at the banner's next tap";
+  }
+  EXPECT_EQ(g.count("rate_close"), 2);
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().nextButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return std::count(g.states.begin(), g.states.end(), GameState::Next) > 0; }, 3));
+}
+
+TEST(Rating, BackingOutAfterTheGallerysPlayReturnsToTheMainScreen) {
+  Result g;
+  ASSERT_TRUE(g.atMainScreen());
+  Prefs::deleteKey(PopupRating::kPrefKey);
+  g.user().level = 6;
+  // The gallery suggests a weapon to unlock; the equipped one shows PLAY.
+  auto openOnTheEquippedWeapon = [&] {
+    PopupWeapon::instance->Show();
+    ASSERT_TRUE(g.runUntil([] { return PopupWeapon::Status() == UIAnimStatus::IsShow; }, 3));
+    for (auto& cell : PopupWeapon::instance->objList)
+      if (cell->data == DataManager::WeaponDatas()->Current()) cell->OnSelected(cell.get());
+    g.h.frames(1);
+  };
+  openOnTheEquippedWeapon();
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupWeapon::instance->playButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 3));
+  EXPECT_EQ(g.main().Status(), UIAnimStatus::IsHide) << "nothing is left behind the prompt";
+  g.h.engine().pressBack();
+  ASSERT_TRUE(g.runUntil([&] { return g.main().Status() == UIAnimStatus::IsShow; }, 3));
+  g.h.runFor(0.5f);
+  EXPECT_EQ(g.state(), GameState::Idle) << "no level started";
+  EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Init), 0);
+  EXPECT_EQ(WeaponManager::currentPos, PosScreen::Main);
+  EXPECT_EQ(PopupWeapon::Status(), UIAnimStatus::IsHide);
+  EXPECT_TRUE(PopupRating::IsTimeToPromtRate());
+  // The next PLAY from the gallery asks again, and an answer starts the level.
+  openOnTheEquippedWeapon();
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupWeapon::instance->playButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 3));
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupRating::instance()->laterButton.get()));
+  EXPECT_TRUE(g.runUntil([&] { return g.state() == GameState::Play || g.state() == GameState::Ready; }, 5))
+      << "an answer still starts the level";
 }
 
 // ---- frames and self-play ----
