@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "engine/platform/clock.hpp"
@@ -538,10 +539,20 @@ TEST(Pacing, AnInterstitialThatNeverAnswersStillShowsNextOnceAndALateAnswerMoves
 TEST(Pacing, AnAnswerFromAnotherThreadIsHandledOnTheMainThread) {
   Result g;
   g.toPlay();
-  std::thread::id handledOn;
+  // The handler's error toast asks for its sound on the thread the handler runs on.
+  std::mutex m;
+  std::vector<std::thread::id> handledOn;
+  UIHooks::PlaySound.fill([&](std::string_view name) {
+    if (name == "sfx_error") {
+      std::lock_guard l(m);
+      handledOn.push_back(std::this_thread::get_id());
+    }
+  });
+  std::thread::id worker;
   ScreenHooks::ShowVideoReward.fill([&](AdCallback cb, const std::string&, const std::string&) {
-    std::thread worker([cb] { cb(AdEvent::NotInternet); });
-    worker.join();
+    std::thread t([cb] { cb(AdEvent::NotInternet); });
+    worker = t.get_id();
+    t.join();
   });
   g.missWithTwoLeft();
   ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
@@ -549,8 +560,13 @@ TEST(Pacing, AnAnswerFromAnotherThreadIsHandledOnTheMainThread) {
   ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornByAdsButton.get()));
   g.h.frames(3);
   EXPECT_EQ(UIToast::instance()->message->text, "Please check your internet connection...!");
-  (void)handledOn;
   ScreenHooks::ShowVideoReward.clear();
+  UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
+  std::lock_guard l(m);
+  ASSERT_EQ(handledOn.size(), 1u);
+  EXPECT_NE(worker, std::thread::id());
+  EXPECT_NE(handledOn[0], worker);
+  EXPECT_EQ(handledOn[0], std::this_thread::get_id());
 }
 
 TEST(ResultPanel, TheBackKeyLeavesAGameOverForTheMenuAndTheMenuAnswersItAgain) {
