@@ -58,6 +58,17 @@ struct Result : Shell {
     FruitManager::totalFruit = 2;
     GameStateManager::SetCurrentState(GameState::GameOver);
   }
+  // A completed level that unlocked a cocktail, for a player the rating prompt is due for.
+  void completeWithACocktailAndThePromptDue() {
+    Prefs::deleteKey(PopupRating::kPrefKey);
+    auto cocktail = (*DataManager::CocktailDatas()->list).back();
+    cocktail->isUnlocked = false;
+    CocktailManager::newUnlocked = cocktail;
+    user().level = 6;
+    GameStateManager::SetCurrentState(GameState::Complete);
+    ASSERT_TRUE(runUntil([&] { return resultUp(); }, 4));
+    ASSERT_EQ(screen().newUnlockedTitle->text, "New cocktail unlocked!");
+  }
   void lockAllWeaponsButFirst() {
     auto& list = *DataManager::WeaponDatas()->list;
     for (size_t i = 1; i < list.size(); ++i) {
@@ -588,14 +599,7 @@ TEST(ResultPanel, TheBackKeyLeavesAGameOverForTheMenuAndTheMenuAnswersItAgain) {
 TEST(Offers, ACocktailBannerOpensTheDuePromptAndItsAnswerMovesOn) {
   Result g;
   g.toPlay();
-  Prefs::deleteKey(PopupRating::kPrefKey);
-  auto cocktail = (*DataManager::CocktailDatas()->list).back();
-  cocktail->isUnlocked = false;
-  CocktailManager::newUnlocked = cocktail;
-  g.user().level = 6;
-  GameStateManager::SetCurrentState(GameState::Complete);
-  ASSERT_TRUE(g.runUntil([&] { return g.resultUp(); }, 4));
-  ASSERT_EQ(g.screen().newUnlockedTitle->text, "New cocktail unlocked!");
+  g.completeWithACocktailAndThePromptDue();
   g.screen().newUnlockedButton->press();
   ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2));
   EXPECT_EQ(g.state(), GameState::Complete) << "the prompt first";
@@ -695,14 +699,8 @@ TEST(Rating, TheBackKeyClosesItWithoutTheCallersStepAndLeavesItDue) {
 TEST(Rating, BackingOutAfterACompletedLevelStaysOnTheResult) {
   Result g;
   g.toPlay();
-  Prefs::deleteKey(PopupRating::kPrefKey);
-  auto cocktail = (*DataManager::CocktailDatas()->list).back();
-  cocktail->isUnlocked = false;
-  CocktailManager::newUnlocked = cocktail;
-  g.user().level = 6;
-  GameStateManager::SetCurrentState(GameState::Complete);
+  g.completeWithACocktailAndThePromptDue();
   ASSERT_TRUE(g.runUntil([&] { return g.screen().buttonsShown(); }, 4));
-  ASSERT_EQ(g.screen().newUnlockedTitle->text, "New cocktail unlocked!");
   for (int round = 0; round < 2; ++round) {
     g.screen().newUnlockedButton->press();
     ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2)) << round;
