@@ -83,6 +83,7 @@ class ItemDatas {
     return filter([type](const T& i) { return !i.isUnlocked && i.unlockType == type; });
   }
   // Availability is not checked here: an item priced -1 passes whenever value >= -1.
+  // The picks below do check it.
   std::optional<Items> GetNewUnlockList(UnlockType type, int value) const {
     return filter([type, value](const T& i) { return !i.isUnlocked && i.unlockType == type && i.unlockPrice <= value; });
   }
@@ -127,13 +128,15 @@ class ItemDatas {
     auto c = GetNotUnlockedList(type);
     return c && !c->empty() ? pick(*c) : nullptr;
   }
+  // The two picks offer only what can be had: an item still to come (priced -1) is skipped,
+  // or it would be announced and given away for nothing.
   Item GetNewUnlock(UnlockType type, int value, bool random) const {
-    auto c = GetNewUnlockList(type, value);
+    auto c = canUnlockList(type, value);
     if (!c || c->empty()) return nullptr;
     return random ? pick(*c) : c->front();
   }
   Item GetCanUnlockRandom(UnlockType type, int value) const {
-    auto c = GetNewUnlockList(type, value);
+    auto c = canUnlockList(type, value);
     return c && !c->empty() ? pick(*c) : nullptr;
   }
 
@@ -236,6 +239,12 @@ class ItemDatas {
     item.unlockPay = entry.unlockPay;
     if (entry.isUnlocked) item.isUnlocked = true;
     if (entry.isSelected) item.isSelected = true;
+  }
+
+  std::optional<Items> canUnlockList(UnlockType type, int value) const {
+    return filter([type, value](const T& i) {
+      return !i.isUnlocked && i.unlockType == type && i.unlockPrice >= 0 && i.unlockPrice <= value;
+    });
   }
 
   template <class Pred>

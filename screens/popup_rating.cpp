@@ -44,7 +44,7 @@ DateTime PopupRating::AddMonth(DateTime t) {
   return sys_days{next} + (t - day);
 }
 
-void PopupRating::Show(Action onHide) {
+void PopupRating::Show(Action onHide, Action onBack) {
   if (!instance_) {
     log::error("PopupRating NULL");
     return;
@@ -53,6 +53,7 @@ void PopupRating::Show(Action onHide) {
   ScreenHooks::LogEvent("Rate_Offer");
   PopupRating* p = instance_;
   p->onHide_ = std::move(onHide);
+  p->onBack_ = std::move(onBack);
   Ref<PopupRating> self(p);
   if (p->laterButton) {
     p->laterButton->onClick.removeAllListeners();
@@ -112,13 +113,13 @@ void PopupRating::awake() {
     message->text = messagesString;
 }
 
-// The back key closes the prompt without moving the due time; the caller's step still runs, so a
-// caller that hid its own screen for the prompt does not leave the player on no screen. Read
-// before the shell's late back-key check, which would otherwise close the prompt without the step.
+// The back key closes the prompt without the caller's step and without moving the due time, so
+// the prompt is due again at the caller's next test. Read before the shell's late back-key check,
+// which would otherwise take the key for the screen behind the prompt.
 void PopupRating::update() {
   if (!Input::getKey(KeyCode::Escape) || Status() != UIAnimStatus::IsShow) return;
   ScreenHooks::LogEvent("Rate_Close");
-  Hide(onHide_);
+  Hide(onBack_);
 }
 
 void PopupRating::onDestroy() {

@@ -31,8 +31,10 @@ class PopupRating : public eng::Component {
   static UIAnimStatus Status();
   static bool IsAnimation();
   static bool IsTimeToPromtRate();
-  // onHide runs when the prompt closes, through an answer or the back key.
-  static void Show(Action onHide);
+  // onHide runs when the prompt closes through one of its answers. The back key closes it without
+  // onHide and without moving the due time; onBack then runs instead, for a caller that has
+  // nothing left on screen behind the prompt.
+  static void Show(Action onHide, Action onBack = nullptr);
   static void Hide(Action onHide);
 
   // The stored due time; a missing text reads as 1999-01-01, an unreadable one as the earliest date.
@@ -51,5 +53,6 @@ class PopupRating : public eng::Component {
   void Low();
   void High();
   Action onHide_;
+  Action onBack_;
   static inline PopupRating* instance_ = nullptr;
 };

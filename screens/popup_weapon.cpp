@@ -29,7 +29,14 @@ namespace {
 const char* kCongratsPlay = "Congratulation! Let's play!!!";
 
 bool ratingDue() { return PopupRating::IsTimeToPromtRate(); }
-void showRating(std::function<void()> onHide) { PopupRating::Show(std::move(onHide)); }
+void showRating(std::function<void()> onHide, std::function<void()> onBack = nullptr) {
+  PopupRating::Show(std::move(onHide), std::move(onBack));
+}
+// The main screen back, with the weapon at its anchor, as when the gallery closes by itself.
+void backToMain() {
+  WeaponManager::SetCurrentWeaponPos(PosScreen::Main, 0.25f);
+  if (UIAnimation* main = GameUIManager::MainScreen()) main->Show();
+}
 // The result screen keeps the interstitials' pacing for the whole run.
 bool timeForInterstitial() {
   UIGameOver* result = UIGameOver::instance;
@@ -138,10 +145,7 @@ void PopupWeapon::Hide(Action onCompleted) {
   if (WeaponScript* w = WeaponManager::CurrentWeapon())
     if (::WeaponDatas* d = weaponDatas())
       if (auto current = d->Current()) w->FillData(*current, Color::clear(), false);
-  if (!onCompleted) {
-    WeaponManager::SetCurrentWeaponPos(PosScreen::Main, 0.25f);
-    if (UIAnimation* main = GameUIManager::MainScreen()) main->Show();
-  }
+  if (!onCompleted) backToMain();
   if (instance) instance->AnimHide(std::move(onCompleted));
 }
 
@@ -249,17 +253,9 @@ void PopupWeapon::Sugessstion(std::shared_ptr<WeaponData> weapon) {
     auto user = userData();
     int coins = user ? user->totalCoin() : 0;
     int level = user ? user->level : 1;
-    // A weapon still to come (priced -1) passes the catalogue's price test but cannot be had.
-    auto reachable = [&](UnlockType type, int value) -> std::shared_ptr<WeaponData> {
-      auto list = datas->GetNewUnlockList(type, value);
-      if (list)
-        for (auto& w : *list)
-          if (w->unlockPrice >= 0) return w;
-      return nullptr;
-    };
-    weapon = reachable(UnlockType::Coin, addSaturated(coins, 35));
-    if (!weapon) weapon = reachable(UnlockType::Level, level + 1);
-    if (!weapon) weapon = reachable(UnlockType::Ads, 9999);
+    weapon = datas->GetNewUnlock(UnlockType::Coin, addSaturated(coins, 35), false);
+    if (!weapon) weapon = datas->GetNewUnlock(UnlockType::Level, level + 1, false);
+    if (!weapon) weapon = datas->GetNewUnlock(UnlockType::Ads, 9999, false);
   }
   if (!weapon) return;
   for (auto& cell : objList) {
@@ -362,8 +358,9 @@ void PopupWeapon::Play() {
   Hide([] {
     if (instance && instance->currentweaponUI && instance->currentweaponUI->IsUnlocked())
       equip(instance->currentweaponUI->data);
+    // The gallery and the main screen are gone: backing out of the prompt goes back to the menu.
     if (ratingDue())
-      showRating([] { GameStateManager::Init(); });
+      showRating([] { GameStateManager::Init(); }, backToMain);
     else
       GameStateManager::Init();
   });

@@ -130,7 +130,8 @@ void AdmobHelper::OnReady(AdKind k) {
   eng::log::info(Tag() + readyName(k) + boolText(IsReady(k)));
 }
 
-// A close asks for the next ad twice: the new object's own load, then the base's close.
+// A close asks for the next ad twice: the new object's own load, then the base's close (for the
+// interstitial: Close, the second load, the resume).
 void AdmobHelper::RewardAfterClose() {
   RewardInit();
   AdsBase::RewardAfterClose();

@@ -10,6 +10,10 @@
 // reporting thread (the flags and counters are atomic); the game's pause, reloads and every answer
 // go to the main thread, at once when already there, else through the dispatch queue. A callback
 // is taken out of its record before it is answered, so it is answered at most once.
+//
+// A request whose ad is on screen belongs to that ad until its show ends: an error about a load of
+// its kind meanwhile (on the placement network every failed load reaches both kinds this way) is
+// reported and retried, but neither answers the request nor resumes the game under the ad.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -63,6 +67,7 @@ class AdsBase : public eng::Component {
     std::string placementName = "Default";
     std::string itemId = "Default";
     AdCallback callback;
+    bool onScreen = false;  // from the start of its show to the show's end
   };
   Request request(AdKind k) const {
     std::lock_guard l(requestMutex_);
@@ -112,7 +117,7 @@ class AdsBase : public eng::Component {
   void BeginShow(AdKind k, AdCallback callback, const std::string& placementName, const std::string& itemId) {
     {
       std::lock_guard l(requestMutex_);
-      (k == AdKind::Rewarded ? reward_ : inter_) = Request{placementName, itemId, std::move(callback)};
+      (k == AdKind::Rewarded ? reward_ : inter_) = Request{placementName, itemId, std::move(callback), true};
     }
     if (k == AdKind::Rewarded) InterCountTry = 0;  // the interstitial's, not the rewarded one's
     AdsManager::SetStatus(typeOf(k), AdEvent::Show, placementName, itemId);
@@ -175,15 +180,16 @@ class AdsBase : public eng::Component {
   static const char* ShowName(AdKind k) { return k == AdKind::Rewarded ? "ShowRewarded" : "ShowInterstitial"; }
 
   // ---- SDK events, on the reporting thread ----
+  // A failed load, and a failed show, which the adapters report as one: it ends a show of its kind.
   virtual void RewardOnLoadFailed(const std::string& error, const std::string& objText) {
-    OnLoadFailed(AdKind::Rewarded, [&] {
-      return "RewardOnLoadFailed " + error + " rewardIsReady: " + boolText(RewardIsReady) + " " + textOr(objText) +
-             " re-trying in 3 seconds count ";
-    });
+    RewardFailed(error, objText, false);
   }
-  virtual void InterOnLoadFailed(const std::string& objText) {
-    OnLoadFailed(AdKind::Interstitial, [&] { return "InterOnLoadFailed " + textOr(objText) + " re-trying in 3 seconds "; });
-  }
+  virtual void InterOnLoadFailed(const std::string& objText) { InterFailed(objText, false); }
+  // An error about a load that may come while an ad of the kind is on screen (the placement
+  // network tells every failed load to both kinds): the same, but the ad on screen keeps its
+  // request and the pause until its show ends.
+  void RewardOnLoadError(const std::string& error, const std::string& objText) { RewardFailed(error, objText, true); }
+  void InterOnLoadError(const std::string& objText) { InterFailed(objText, true); }
   virtual void RewardOnShowFailed(const std::string& error, const std::string& objText) {
     OnShowFailed(AdKind::Rewarded);
   }
@@ -206,16 +212,15 @@ class AdsBase : public eng::Component {
   // Closed. A video closed before its reward and a skipped ad are not answered, and their callback
   // is dropped so no later failure can answer it; an interstitial that played was answered already.
   void RewardOnClose() { OnClose(AdKind::Rewarded); }
-  void InterOnClose() {
-    report(AdKind::Interstitial, AdEvent::Close);
-    OnClose(AdKind::Interstitial);
-  }
-  // The main-thread halves of a close.
+  void InterOnClose() { OnClose(AdKind::Interstitial); }
+  // The main-thread halves of a close. An adapter that builds a new ad object at a close does so
+  // before these, so its load comes before the interstitial's Close.
   virtual void RewardAfterClose() {
     PauseOnShowAd(AdKind::Rewarded, false);
     RewardLoad();
   }
   virtual void InterAfterClose() {
+    report(AdKind::Interstitial, AdEvent::Close);
     InterLoad();
     PauseOnShowAd(AdKind::Interstitial, false);
   }
@@ -227,6 +232,17 @@ class AdsBase : public eng::Component {
   AdCallback take(AdKind k) {
     std::lock_guard l(requestMutex_);
     return std::exchange(k == AdKind::Rewarded ? reward_.callback : inter_.callback, nullptr);
+  }
+  // The show of a kind has ended: its callback, if still recorded, is taken out.
+  AdCallback endShow(AdKind k) {
+    std::lock_guard l(requestMutex_);
+    Request& r = k == AdKind::Rewarded ? reward_ : inter_;
+    r.onScreen = false;
+    return std::exchange(r.callback, nullptr);
+  }
+  bool onScreen(AdKind k) const {
+    std::lock_guard l(requestMutex_);
+    return (k == AdKind::Rewarded ? reward_ : inter_).onScreen;
   }
   static std::string textOr(const std::string& text) { return text.empty() ? "unknown" : text; }
 
@@ -262,13 +278,26 @@ class AdsBase : public eng::Component {
     self->Load(k);
   }
 
+  void RewardFailed(const std::string& error, const std::string& objText, bool sparesShown) {
+    OnLoadFailed(AdKind::Rewarded, sparesShown, [&] {
+      return "RewardOnLoadFailed " + error + " rewardIsReady: " + boolText(RewardIsReady) + " " + textOr(objText) +
+             " re-trying in 3 seconds count ";
+    });
+  }
+  void InterFailed(const std::string& objText, bool sparesShown) {
+    OnLoadFailed(AdKind::Interstitial, sparesShown,
+                 [&] { return "InterOnLoadFailed " + textOr(objText) + " re-trying in 3 seconds "; });
+  }
+
   // A failed load: reported, not ready, resumed, answered Fail; retried after 3 s while tries
-  // remain, with the line `retryLine` gives (the count shown is the one before this retry).
+  // remain, with the line `retryLine` gives (the count shown is the one before this retry). With
+  // `sparesShown`, an ad of the kind on screen is neither resumed nor answered.
   template <class Line>
-  void OnLoadFailed(AdKind k, Line retryLine) {
+  void OnLoadFailed(AdKind k, bool sparesShown, Line retryLine) {
     report(k, AdEvent::Fail);
     IsReady(k) = false;
-    AdCallback callback = take(k);
+    bool spared = sparesShown && onScreen(k);
+    AdCallback callback = spared ? nullptr : endShow(k);
     int max = k == AdKind::Rewarded ? rewardCountMax : interCountMax;
     std::atomic<int>& tries = CountTry(k);
     bool retry = tries < max;
@@ -277,8 +306,8 @@ class AdsBase : public eng::Component {
       ++tries;
     }
     eng::Ref<AdsBase> self(this);
-    eng::dispatch::onMain([self, callback = std::move(callback), retry, k] {
-      if (AdsBase* s = self.get()) s->PauseOnShowAd(k, false);
+    eng::dispatch::onMain([self, callback = std::move(callback), retry, k, spared] {
+      if (AdsBase* s = self.get(); s && !spared) s->PauseOnShowAd(k, false);
       if (callback) callback(AdEvent::Fail);
       if (AdsBase* s = self.get(); s && retry) s->startTask(ReloadLater(s, k));
     });
@@ -286,7 +315,7 @@ class AdsBase : public eng::Component {
   void OnShowFailed(AdKind k) {
     report(k, AdEvent::Fail);
     IsReady(k) = false;
-    AdCallback callback = take(k);
+    AdCallback callback = endShow(k);
     eng::Ref<AdsBase> self(this);
     eng::dispatch::onMain([self, callback = std::move(callback), k] {
       if (AdsBase* s = self.get()) s->PauseOnShowAd(k, false);
@@ -295,7 +324,7 @@ class AdsBase : public eng::Component {
     });
   }
   void OnClose(AdKind k) {
-    take(k);
+    endShow(k);
     eng::Ref<AdsBase> self(this);
     eng::dispatch::onMain([self, k] {
       AdsBase* s = self.get();

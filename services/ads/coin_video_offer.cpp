@@ -1,6 +1,7 @@
 #include "services/ads/coin_video_offer.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/data_manager.hpp"
 #include "data/item_datas.hpp"
@@ -16,8 +17,19 @@ int CoinVideoOffer::Amount() const {
   return watchVideoGetCoinReward * static_cast<int>(std::clamp<size_t>(unlocked, 1, 10));
 }
 
-void CoinVideoOffer::onEnable() {
+void CoinVideoOffer::ShowAmount() {
   if (auto* t = watchVideoGetCoinText.get()) t->text = std::to_string(Amount()) + " coins";
+}
+
+void CoinVideoOffer::onEnable() {
+  ShowAmount();
+  loadedToken_ = DataManager::OnLoaded.add(life(), [this](std::shared_ptr<GameData>) { ShowAmount(); });
+  weaponToken_ = WeaponDatas::OnChanged.add(life(), [this](WeaponDatas::Item, WeaponDatas::Items) { ShowAmount(); });
+}
+
+void CoinVideoOffer::onDisable() {
+  DataManager::OnLoaded.remove(std::exchange(loadedToken_, 0));
+  WeaponDatas::OnChanged.remove(std::exchange(weaponToken_, 0));
 }
 
 void CoinVideoOffer::WatchVideoToGetCoins() {

@@ -1,5 +1,6 @@
 #pragma once
 // A panel's offer of coins for a rewarded video: the amount grows with the unlocked weapons.
+#include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
 #include "screens/ad_types.hpp"
 
@@ -19,7 +20,13 @@ class CoinVideoOffer : public eng::Component {
   void WatchVideoToGetCoins();
 
   void onEnable() override;
+  void onDisable() override;
 
  private:
   void OnVideo(AdEvent e);
+  // The label follows the amount: at each show, when the saved record is read, and when a weapon
+  // is unlocked (every unlock equips it, which the weapon catalogue announces).
+  void ShowAmount();
+  eng::EventToken loadedToken_ = 0;
+  eng::EventToken weaponToken_ = 0;
 };

@@ -103,13 +103,16 @@ void UniAdHelper::Connect(AdKind k) {
   (rewarded ? rewardedAd : interstitial) = &obj;
   auto life = this->life();
   obj.OnReady.add(life, [this, k](std::string) { OnReady(k); });
-  // A failed load, an SDK error and a failed show all end as a failed load.
-  auto failed = [this, rewarded](std::string m) {
+  // An SDK error and a failed show both end as a failed load; only the failed show, which names
+  // its placement, ends an ad on screen.
+  obj.OnFailedToLoad.add(life, [this, rewarded](std::string m) {
+    if (rewarded) RewardOnLoadError(m, "");
+    else InterOnLoadError(m);
+  });
+  obj.OnFailedToShow.add(life, [this, rewarded](std::string m) {
     if (rewarded) RewardOnLoadFailed(m, "");
     else InterOnLoadFailed(m);
-  };
-  obj.OnFailedToLoad.add(life, failed);
-  obj.OnFailedToShow.add(life, failed);
+  });
   obj.OnSuccess.add(life, [this, rewarded](std::string m) {
     if (rewarded) RewardOnShowSuscess(m);
     else InterOnShowSuscess();

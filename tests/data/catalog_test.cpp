@@ -2,6 +2,8 @@
 // tools' price and id rules, and the named counters.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "data/counter_datas.hpp"
 #include "data/item_datas.hpp"
 #include "engine/core/log.hpp"
@@ -71,14 +73,22 @@ TEST(Catalogue, ListsAndPicks) {
   EXPECT_EQ(c.unlockedList()->size(), 3u);
   EXPECT_EQ(c.newUnlockedList()->size(), 1u);
   EXPECT_EQ(c.favoriteId(), "used") << "ties go to the earlier item";
-  EXPECT_EQ(c.GetNewUnlock(UnlockType::Coin, 0, false)->id, "soon") << "availability is not checked here";
+  EXPECT_EQ(c.GetNewUnlockList(UnlockType::Coin, -1)->size(), 1u) << "the list does not check availability";
   EXPECT_EQ(c.GetNewUnlockList(UnlockType::Coin, 100)->size(), 2u);
+  EXPECT_EQ(c.GetNewUnlock(UnlockType::Coin, 0, false)->id, "cheap") << "the picks skip an item still to come";
+  EXPECT_EQ(c.GetNewUnlock(UnlockType::Coin, -1, false), nullptr);
+  EXPECT_EQ(c.GetNewUnlock(UnlockType::Coin, -1, true), nullptr);
+  EXPECT_EQ(c.GetCanUnlockRandom(UnlockType::Coin, -1), nullptr);
   EXPECT_EQ(c.GetNewUnlock(UnlockType::Ads, 2, false), nullptr);
-  for (int i = 0; i < 20; ++i) {
+  std::set<std::string> drawn;
+  for (int i = 0; i < 40; ++i) {
     auto p = c.GetCanUnlockRandom(UnlockType::Coin, 500);
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->isUnlocked);
+    drawn.insert(TextOr(p->id, ""));
+    drawn.insert(TextOr(c.GetNewUnlock(UnlockType::Coin, 500, true)->id, ""));
   }
+  EXPECT_EQ(drawn, (std::set<std::string>{"cheap", "dear"}));
   EXPECT_EQ(c.GetById("video")->unlockType, UnlockType::Ads);
   EXPECT_EQ(c.GetById("nope"), nullptr);
   Weapons one;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "data/item_extend.hpp"
 #include "engine/render/image.hpp"
@@ -313,37 +314,113 @@ TEST(Galleries, DoNotOpenWhileAScreenSlidesIn) {
 
 // ---- frames and self-play ----
 
+namespace {
+
+// Where an interface object stands on the screen, in window pixels from the bottom left, its
+// edges pulled in so that borders and shadows stay out.
+struct Area {
+  int left, bottom, right, top;
+};
+Area areaOf(Transform* t, int inset = 8) {
+  EXPECT_TRUE(t);
+  if (!t) return {0, 0, 0, 0};
+  Vec3 c[4];
+  rectOf(t->gameObject()).worldCorners(c);
+  return {static_cast<int>(c[0].x) + inset, static_cast<int>(c[0].y) + inset, static_cast<int>(c[2].x) - inset,
+          static_cast<int>(c[2].y) - inset};
+}
+// The share of an area's pixels (every third each way) for which `pick` holds; a captured
+// frame's rows run from the top.
+template <class Pick>
+double share(const Image& img, Area a, Pick pick) {
+  int all = 0, picked = 0;
+  for (int y = std::max(a.bottom, 0); y < std::min(a.top, img.height); y += 3)
+    for (int x = std::max(a.left, 0); x < std::min(a.right, img.width); x += 3) {
+      ++all;
+      picked += pick(x, img.height - 1 - y) ? 1 : 0;
+    }
+  return all ? static_cast<double>(picked) / all : 0;
+}
+bool near(Rgba8 a, Rgba8 b, int tol = 16) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+// The share of an area that looks as it does in another frame.
+double sameAs(const Image& a, const Image& b, Area area) {
+  return share(a, area, [&](int x, int y) { return near(a.at(x, y), b.at(x, y)); });
+}
+// The titles' dark ink on their cream cards.
+double ink(const Image& img, Area area) {
+  return share(img, area, [&](int x, int y) {
+    Rgba8 p = img.at(x, y);
+    return p.r + p.g + p.b < 450;
+  });
+}
+
+}  // namespace
+
 TEST(GalleryFrames, WeaponsFruitsAndGift) {
   test::TempDir tmp;
   auto dir = test::shotDir(tmp);
   Galleries g;
+  // Each frame with the card it shows and the card's title row.
+  struct Shot {
+    std::string name;
+    Area card, title;
+  };
+  std::vector<Shot> shots;
+  auto capture = [&](const std::string& name, Transform* card) {
+    ASSERT_TRUE(card) << name;
+    ASSERT_TRUE(g.h.engine().capture(dir / (name + ".png"))) << name;
+    shots.push_back({name, areaOf(card), areaOf(card->find("Title"), 2)});
+  };
+  Transform* giftCard = UIGift::instance()->transform().find("GiftCanvas")->find("GiftGroup");
   ASSERT_TRUE(g.openWeapons());
   g.h.runFor(1.0f);
-  ASSERT_TRUE(g.h.engine().capture(dir / "gallery_weapons.png"));
-  auto weapons = readPng(dir / "gallery_weapons.png");
-  ASSERT_TRUE(weapons);
+  capture("gallery_weapons", g.weapons().transform().find("Top"));
+  Area cells = areaOf(g.weapons().transform().find("Bottom"));
   g.weapons().Hide();
   ASSERT_TRUE(g.atMainScreen());
   ASSERT_TRUE(g.openSkins());
   g.h.runFor(0.5f);
-  ASSERT_TRUE(g.h.engine().capture(dir / "gallery_fruits.png"));
+  capture("gallery_fruits", g.skins().transform().find("Panel"));
   g.skins().Hide();
   ASSERT_TRUE(g.atMainScreen());
   ASSERT_TRUE(app::SelfPlay::tapButton(mainButton("GiftButton")));
   ASSERT_TRUE(g.runUntil([] { return shown(UIGift::Status()); }, 3));
   g.h.runFor(0.5f);
-  ASSERT_TRUE(g.h.engine().capture(dir / "gallery_gift.png"));
+  capture("gallery_gift", giftCard);
   // Ready to claim: the amount, the video's triple, and on the main screen "GET NOW!" with its dot.
   UIGift::HourlyGift()->SetTimeClamp(DateTimeConverter::Now());
   UIGift::instance()->UpdateStatus();
   g.h.frames(2);
-  ASSERT_TRUE(g.h.engine().capture(dir / "gallery_gift_ready.png"));
+  capture("gallery_gift_ready", giftCard);
+  Area triple = areaOf(giftCard->find("ClampXButton"));
   UIGift::instance()->Hide();
   ASSERT_TRUE(g.runUntil([] { return UIGift::Status() == UIAnimStatus::IsHide; }, 3));
   g.h.runFor(0.5f);
-  ASSERT_TRUE(g.h.engine().capture(dir / "gallery_main.png"));
-  auto main = readPng(dir / "gallery_main.png");
-  ASSERT_TRUE(main);
+  capture("gallery_main", GameUIManager::MainScreen()->transform().find("TitlePanel"));
+  // An empty frame: no screen over the playfield.
+  g.main().Hide();
+  g.h.runFor(1.0f);
+  ASSERT_TRUE(g.h.engine().capture(dir / "gallery_empty.png"));
+  auto empty = readPng(dir / "gallery_empty.png");
+  ASSERT_TRUE(empty);
+
+  std::map<std::string, Image> frames;
+  for (const Shot& shot : shots) {
+    auto img = readPng(dir / (shot.name + ".png"));
+    ASSERT_TRUE(img) << shot.name;
+    EXPECT_LT(sameAs(*img, *empty, shot.card), 0.1) << shot.name << ": the card is there, not the background";
+    EXPECT_LT(sameAs(*img, *empty, shot.title), 0.1) << shot.name << ": the title row";
+    EXPECT_GT(ink(*img, shot.title), 0.04) << shot.name << ": the title's letters";
+    EXPECT_LT(ink(*img, shot.card), 0.5) << shot.name << ": a light card";
+    frames.emplace(shot.name, std::move(*img));
+  }
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_LT(sameAs(frames["gallery_weapons"], *empty, cells), 0.1) << "the cells' card";
+  EXPECT_LT(sameAs(frames["gallery_gift_ready"], frames["gallery_gift"], triple), 0.3) << "the video's triple shows";
+  EXPECT_LT(sameAs(frames["gallery_main"], frames["gallery_gift"], shots.back().title), 0.5)
+      << "the gift's dimming has gone from the main screen";
 }
 
 TEST(GallerySelfPlay, BrowsesGalleriesTheSameWayForASeed) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "engine/platform/clock.hpp"
@@ -14,10 +15,13 @@
 #include "gameplay/game_statistics.hpp"
 #include "gameplay/playfield/blender.hpp"
 #include "gameplay/playfield/fruit.hpp"
+#include "gameplay/playfield/weapon.hpp"
 #include "screens/popup_rating.hpp"
+#include "screens/popup_weapon.hpp"
 #include "screens/ui_game_over.hpp"
 #include "tests/screens/shell_support.hpp"
 #include "tests/support/heard_sounds.hpp"
+#include "ui/ui_hooks.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_toast.hpp"
 
@@ -53,6 +57,17 @@ struct Result : Shell {
   void missWithTwoLeft() {
     FruitManager::totalFruit = 2;
     GameStateManager::SetCurrentState(GameState::GameOver);
+  }
+  // A completed level that unlocked a cocktail, for a player the rating prompt is due for.
+  void completeWithACocktailAndThePromptDue() {
+    Prefs::deleteKey(PopupRating::kPrefKey);
+    auto cocktail = (*DataManager::CocktailDatas()->list).back();
+    cocktail->isUnlocked = false;
+    CocktailManager::newUnlocked = cocktail;
+    user().level = 6;
+    GameStateManager::SetCurrentState(GameState::Complete);
+    ASSERT_TRUE(runUntil([&] { return resultUp(); }, 4));
+    ASSERT_EQ(screen().newUnlockedTitle->text, "New cocktail unlocked!");
   }
   void lockAllWeaponsButFirst() {
     auto& list = *DataManager::WeaponDatas()->list;
@@ -381,6 +396,110 @@ TEST(Offers, TheAnnouncedCocktailIsUnlockedOnceAndCleared) {
   EXPECT_EQ(CocktailManager::newUnlocked, nullptr);
 }
 
+// ---- offers on the shipped catalogues ----
+// The shipped weapons: by coins 100, 200, 400, 700, 1100 and laser_blade, still to come (-1); by
+// level 3, 12, 21; by videos. Only the first is unlocked.
+
+namespace {
+
+struct Shipped : Result {
+  std::shared_ptr<WeaponData> weapon(const char* id) { return DataManager::WeaponDatas()->GetById(id); }
+  void unlock(std::initializer_list<const char*> ids) {
+    for (const char* id : ids) weapon(id)->isUnlocked = true;
+  }
+  void toPlay() {
+    Result::toPlay();
+    ASSERT_TRUE(weapon("laser_blade"));
+    ASSERT_EQ(weapon("laser_blade")->unlockPrice, -1) << "the shipped catalogue";
+  }
+  void toResult(GameState state) {
+    CocktailManager::newUnlocked = nullptr;
+    GameStatistics::SetScore(0);
+    FruitManager::totalFruit = 6;
+    GameStateManager::SetCurrentState(state);
+    ASSERT_TRUE(runUntil([&] { return screen().buttonsShown(); }, 4));
+  }
+  std::string banner() { return screen().newUnlockedTitle->text + " / " + screen().newUnlockedDescription->text; }
+};
+
+}  // namespace
+
+TEST(ShippedOffers, AGameOverOffersTheCoinBonusOrAWordOfEncouragement) {
+  struct Case {
+    int cocktailCoins;
+    std::string banner;
+    int paid;
+  };
+  const Case cases[] = {
+      {30, "[X2 Reward] +120 coins / Watch a video", 120},
+      {60, "Calm down, calm down...! / You can do it!", 0},
+  };
+  for (const Case& c : cases) {
+    Shipped g;
+    g.toPlay();
+    g.unlock({"cleaver", "chef_knife", "dagger"});  // four weapons
+    g.user().setTotalCoin(99);                       // below the 100-coin weapon
+    g.user().level = 2;                              // below the level-3 weapon
+    GameStatistics::totalCoinLastTimePlay = c.cocktailCoins;
+    g.toResult(GameState::GameOver);
+    ASSERT_EQ(g.banner(), c.banner) << c.cocktailCoins;
+    if (c.paid == 0) {
+      g.screen().newUnlockedButton->press();
+      EXPECT_TRUE(g.runUntil([&] { return std::count(g.states.begin(), g.states.end(), GameState::Restart) > 0; }, 3))
+          << "the encouragement restarts the level";
+      continue;
+    }
+    ScreenHooks::ShowVideoReward.fill([](AdCallback cb, const std::string&, const std::string&) { cb(AdEvent::Success); });
+    g.screen().newUnlockedButton->press();
+    g.h.frames(3);
+    ScreenHooks::ShowVideoReward.clear();
+    EXPECT_EQ(g.user().totalCoin(), 99 + c.paid);
+    EXPECT_EQ(GameStatistics::totalCoinLastTimePlay, 0);
+  }
+}
+
+TEST(ShippedOffers, AGameOverWithFiveHundredCoinsOpensTheGalleryOnTheKatana) {
+  Shipped g;
+  g.toPlay();
+  g.unlock({"cleaver", "chef_knife"});
+  g.user().setTotalCoin(500);
+  g.toResult(GameState::GameOver);
+  EXPECT_EQ(g.banner(), "New weapon unlocked! / Check it now!");
+  EXPECT_EQ(g.screen().newUnlockedImage->sprite, g.weapon("katana")->mainSprite);
+  g.screen().newUnlockedButton->press();
+  ASSERT_TRUE(g.runUntil([&] { return g.state() == GameState::Idle; }, 2));
+  ASSERT_TRUE(g.runUntil([] { return PopupWeapon::Status() == UIAnimStatus::IsShow; }, 3));
+  ASSERT_TRUE(PopupWeapon::instance->currentweaponUI);
+  EXPECT_EQ(PopupWeapon::instance->currentweaponUI->data, g.weapon("katana"));
+}
+
+TEST(ShippedOffers, NoBannerEverNamesAWeaponStillToCome) {
+  for (GameState state : {GameState::GameOver, GameState::Complete}) {
+    Shipped g;
+    g.toPlay();
+    for (auto& skin : *DataManager::SkinDatas()->list) skin->isUnlocked = true;
+    g.toResult(state);
+    auto soon = g.weapon("laser_blade");
+    int weaponBanners = 0;
+    for (int coins : {0, 1, 24, 99, 100, 399, 500, 5000})
+      for (int level : {1, 2, 4, 13, 30}) {
+        for (auto& w : *DataManager::WeaponDatas()->list) w->isUnlocked = w->id == std::string("kitchen_knife");
+        g.user().setTotalCoin(coins);
+        g.user().level = level;
+        g.screen().SetNewUnlockedData(nullptr, "", "", nullptr, "");
+        g.screen().FirstReasonToShowAds();
+        std::string at = std::to_string(coins) + " coins, level " + std::to_string(level) + ": " + g.banner();
+        bool named = g.screen().newUnlockedImage->gameObject().activeSelf() &&
+                     g.screen().newUnlockedImage->sprite == soon->mainSprite;
+        EXPECT_FALSE(named) << at;
+        EXPECT_EQ(g.banner().find("-1 "), std::string::npos) << at;
+        weaponBanners += g.screen().newUnlockedTitle->text.find("New weapon") == 0;
+      }
+    EXPECT_GT(weaponBanners, 10) << "weapons are offered where they can be had";
+    EXPECT_FALSE(soon->isUnlocked);
+  }
+}
+
 TEST(Pacing, TheGapGrowsWithSuccessfulAds) {
   Result g;
   ASSERT_TRUE(g.atMainScreen());
@@ -431,10 +550,20 @@ TEST(Pacing, AnInterstitialThatNeverAnswersStillShowsNextOnceAndALateAnswerMoves
 TEST(Pacing, AnAnswerFromAnotherThreadIsHandledOnTheMainThread) {
   Result g;
   g.toPlay();
-  std::thread::id handledOn;
+  // The handler's error toast asks for its sound on the thread the handler runs on.
+  std::mutex m;
+  std::vector<std::thread::id> handledOn;
+  UIHooks::PlaySound.fill([&](std::string_view name) {
+    if (name == "sfx_error") {
+      std::lock_guard l(m);
+      handledOn.push_back(std::this_thread::get_id());
+    }
+  });
+  std::thread::id worker;
   ScreenHooks::ShowVideoReward.fill([&](AdCallback cb, const std::string&, const std::string&) {
-    std::thread worker([cb] { cb(AdEvent::NotInternet); });
-    worker.join();
+    std::thread t([cb] { cb(AdEvent::NotInternet); });
+    worker = t.get_id();
+    t.join();
   });
   g.missWithTwoLeft();
   ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
@@ -442,8 +571,13 @@ TEST(Pacing, AnAnswerFromAnotherThreadIsHandledOnTheMainThread) {
   ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornByAdsButton.get()));
   g.h.frames(3);
   EXPECT_EQ(UIToast::instance()->message->text, "Please check your internet connection...!");
-  (void)handledOn;
   ScreenHooks::ShowVideoReward.clear();
+  UIHooks::PlaySound.fill([](std::string_view name) { SoundManager::Play(std::string(name)); });
+  std::lock_guard l(m);
+  ASSERT_EQ(handledOn.size(), 1u);
+  EXPECT_NE(worker, std::thread::id());
+  EXPECT_NE(handledOn[0], worker);
+  EXPECT_EQ(handledOn[0], std::this_thread::get_id());
 }
 
 TEST(ResultPanel, TheBackKeyLeavesAGameOverForTheMenuAndTheMenuAnswersItAgain) {
@@ -465,14 +599,7 @@ TEST(ResultPanel, TheBackKeyLeavesAGameOverForTheMenuAndTheMenuAnswersItAgain) {
 TEST(Offers, ACocktailBannerOpensTheDuePromptAndItsAnswerMovesOn) {
   Result g;
   g.toPlay();
-  Prefs::deleteKey(PopupRating::kPrefKey);
-  auto cocktail = (*DataManager::CocktailDatas()->list).back();
-  cocktail->isUnlocked = false;
-  CocktailManager::newUnlocked = cocktail;
-  g.user().level = 6;
-  GameStateManager::SetCurrentState(GameState::Complete);
-  ASSERT_TRUE(g.runUntil([&] { return g.resultUp(); }, 4));
-  ASSERT_EQ(g.screen().newUnlockedTitle->text, "New cocktail unlocked!");
+  g.completeWithACocktailAndThePromptDue();
   g.screen().newUnlockedButton->press();
   ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2));
   EXPECT_EQ(g.state(), GameState::Complete) << "the prompt first";
@@ -540,23 +667,90 @@ TEST(Rating, AHighRatingOpensTheStorePageAndIsDueAMonthLater) {
   EXPECT_EQ(UIToast::instance()->message->text, "Thank for your rating!");
 }
 
-TEST(Rating, TheBackKeyClosesItRunsTheCallersStepAndLeavesItDue) {
+TEST(Rating, TheBackKeyClosesItWithoutTheCallersStepAndLeavesItDue) {
   Result g;
   ASSERT_TRUE(g.atMainScreen());
   Prefs::deleteKey(PopupRating::kPrefKey);
   g.user().level = 6;
-  int hidden = 0;
+  int hidden = 0, backed = 0;
   PopupRating::Show([&] { ++hidden; });
-  PopupRating::Show([&] { hidden += 100; });
+  PopupRating::Show([&] { hidden += 100; }, [&] { backed += 100; });
   EXPECT_EQ(g.count("rate_offer"), 1) << "a show while it animates is ignored";
   ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2));
   g.h.engine().pressBack();
   ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsHide; }, 2));
   g.h.frames(2);
   EXPECT_EQ(g.count("rate_close"), 1);
-  EXPECT_EQ(hidden, 1) << "the caller is not left on no screen";
+  EXPECT_EQ(hidden, 0) << "the caller's step does not run";
+  EXPECT_EQ(backed, 0);
   EXPECT_TRUE(PopupRating::IsTimeToPromtRate());
+  EXPECT_FALSE(Prefs::hasKey(PopupRating::kPrefKey)) << "the due time is not moved";
   EXPECT_EQ(g.state(), GameState::Idle) << "the shell's quit dialog did not open behind it";
+  EXPECT_TRUE(g.dialog().empty());
+  // A caller's own back step runs instead, once the prompt has hidden.
+  PopupRating::Show([&] { ++hidden; }, [&] { ++backed; });
+  ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2));
+  g.h.engine().pressBack();
+  ASSERT_TRUE(g.runUntil([&] { return backed == 1; }, 2));
+  EXPECT_EQ(hidden, 0);
+  EXPECT_TRUE(PopupRating::IsTimeToPromtRate());
+}
+
+TEST(Rating, BackingOutAfterACompletedLevelStaysOnTheResult) {
+  Result g;
+  g.toPlay();
+  g.completeWithACocktailAndThePromptDue();
+  ASSERT_TRUE(g.runUntil([&] { return g.screen().buttonsShown(); }, 4));
+  for (int round = 0; round < 2; ++round) {
+    g.screen().newUnlockedButton->press();
+    ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 2)) << round;
+    g.h.engine().pressBack();
+    ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsHide; }, 2)) << round;
+    g.h.runFor(1);
+    EXPECT_EQ(g.state(), GameState::Complete) << "not moved on to the next level";
+    EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Next), 0);
+    EXPECT_TRUE(g.resultUp());
+    EXPECT_TRUE(g.shownButton(g.screen().nextButton));
+    EXPECT_TRUE(g.dialog().empty()) << "the key was the prompt's";
+    EXPECT_TRUE(PopupRating::IsTimeToPromtRate()) << "due again at the banner's next tap";
+  }
+  EXPECT_EQ(g.count("rate_close"), 2);
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().nextButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return std::count(g.states.begin(), g.states.end(), GameState::Next) > 0; }, 3));
+}
+
+TEST(Rating, BackingOutAfterTheGallerysPlayReturnsToTheMainScreen) {
+  Result g;
+  ASSERT_TRUE(g.atMainScreen());
+  Prefs::deleteKey(PopupRating::kPrefKey);
+  g.user().level = 6;
+  // The gallery suggests a weapon to unlock; the equipped one shows PLAY.
+  auto openOnTheEquippedWeapon = [&] {
+    PopupWeapon::instance->Show();
+    ASSERT_TRUE(g.runUntil([] { return PopupWeapon::Status() == UIAnimStatus::IsShow; }, 3));
+    for (auto& cell : PopupWeapon::instance->objList)
+      if (cell->data == DataManager::WeaponDatas()->Current()) cell->OnSelected(cell.get());
+    g.h.frames(1);
+  };
+  openOnTheEquippedWeapon();
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupWeapon::instance->playButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 3));
+  EXPECT_EQ(g.main().Status(), UIAnimStatus::IsHide) << "nothing is left behind the prompt";
+  g.h.engine().pressBack();
+  ASSERT_TRUE(g.runUntil([&] { return g.main().Status() == UIAnimStatus::IsShow; }, 3));
+  g.h.runFor(0.5f);
+  EXPECT_EQ(g.state(), GameState::Idle) << "no level started";
+  EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Init), 0);
+  EXPECT_EQ(WeaponManager::currentPos, PosScreen::Main);
+  EXPECT_EQ(PopupWeapon::Status(), UIAnimStatus::IsHide);
+  EXPECT_TRUE(PopupRating::IsTimeToPromtRate());
+  // The next PLAY from the gallery asks again, and an answer starts the level.
+  openOnTheEquippedWeapon();
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupWeapon::instance->playButton.get()));
+  ASSERT_TRUE(g.runUntil([&] { return PopupRating::Status() == UIAnimStatus::IsShow; }, 3));
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupRating::instance()->laterButton.get()));
+  EXPECT_TRUE(g.runUntil([&] { return g.state() == GameState::Play || g.state() == GameState::Ready; }, 5))
+      << "an answer still starts the level";
 }
 
 // ---- frames and self-play ----

@@ -9,6 +9,7 @@
 #include "app/hooks_wiring.hpp"
 #include "app/options.hpp"
 #include "app/scene/build_scene.hpp"
+#include "app/scene/self_play.hpp"
 #include "data/data_manager.hpp"
 #include "data/item_datas.hpp"
 #include "engine/core/log.hpp"
@@ -20,6 +21,7 @@
 #include "engine/render/image.hpp"
 #include "gameplay/game_state_manager.hpp"
 #include "gameplay/playfield/blender.hpp"
+#include "screens/popup_weapon.hpp"
 #include "screens/screen_hooks.hpp"
 #include "services/ads/admob_helper.hpp"
 #include "services/ads/coin_video_offer.hpp"
@@ -34,12 +36,14 @@ struct Game {
   test::TempDir dir{"ads-game"};
   std::unique_ptr<test::Harness> h;
   LogCapture log;
-  explicit Game(const std::string& adsJson) {
+  // The data folder is the harness's own unless one is given, to find a save from an earlier run.
+  explicit Game(const std::string& adsJson, const std::filesystem::path& dataDir = {}) {
     auto file = dir.path / "ads-test.json";
     std::ofstream(file) << adsJson;
     EngineOptions o;
     o.seed = 3;
     o.clock = "2030-01-01T12:00:00";
+    o.dataDir = dataDir;
     h = std::make_unique<test::Harness>(o);
     http::overrideReachability(http::Reachability::ReachableViaLocalAreaNetwork);
     app::resetStatics();
@@ -184,6 +188,35 @@ TEST(SimAdsConfig, BadFilesAndValuesKeepTheDefaultsWithAReason) {
   EXPECT_FALSE(SimAdsConfig::parse("[1, 2]", nullptr));
 }
 
+TEST(SimAdsConfig, EachRangeTakesTheBoundsItsWarningNames) {
+  struct Case {
+    const char* json;
+    float SimAdsConfig::*field;
+    float expected;
+    bool warned;
+  };
+  const Case cases[] = {
+      {R"({"showDuration": 0.1})", &SimAdsConfig::showDuration, 0.1f, false},
+      {R"({"showDuration": 120})", &SimAdsConfig::showDuration, 120, false},
+      {R"({"showDuration": 0.09})", &SimAdsConfig::showDuration, 5, true},
+      {R"({"showDuration": 120.01})", &SimAdsConfig::showDuration, 5, true},
+      {R"({"fillRate": 0})", &SimAdsConfig::fillRate, 0, false},
+      {R"({"fillRate": 1})", &SimAdsConfig::fillRate, 1, false},
+      {R"({"loadLatency": 60})", &SimAdsConfig::loadLatency, 60, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> warnings;
+    auto parsed = SimAdsConfig::parse(c.json, nullptr, &warnings);
+    ASSERT_TRUE(parsed) << c.json;
+    EXPECT_FLOAT_EQ((*parsed).*c.field, c.expected) << c.json;
+    EXPECT_EQ(!warnings.empty(), c.warned) << c.json << (warnings.empty() ? "" : ": " + warnings[0]);
+  }
+  std::vector<std::string> warnings;
+  SimAdsConfig::parse(R"({"showDuration": 0.05})", nullptr, &warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "showDuration must be a number from 0.1 to 120.0; keeping 5.0");
+}
+
 TEST(SimAdsConfig, TheRunnerTakesAnotherFileWithAds) {
   std::string error;
   auto o = app::parseOptions({"--ads", "my-ads.json"}, &error);
@@ -248,6 +281,38 @@ TEST(CoinVideoOffer, PaysTheRewardPerUnlockedWeaponCountedOneToTen) {
     EXPECT_EQ(offer.Amount(), c.coins) << c.unlocked << " unlocked";
     DataManager::ResetStatics();
   }
+}
+
+TEST(CoinVideoOffer, ItsLabelReadsWhatTheVideoPaysFromTheSaveOnAndAfterEachUnlock) {
+  test::TempDir data("offer-save");
+  {
+    Game first(watched(), data.path);
+    ASSERT_TRUE(first.started());
+    for (const char* id : {"cleaver", "chef_knife", "dagger"}) DataManager::WeaponDatas()->GetById(id)->isUnlocked = true;
+    DataManager::Save(false);
+  }
+  Game g(watched(), data.path);
+  ASSERT_TRUE(g.started());
+  auto* offer = g.h->scene().find("CoinVideoOffer")->getComponent<CoinVideoOffer>();
+  auto label = [&] { return offer->watchVideoGetCoinText->text; };
+  EXPECT_EQ(label(), "120 coins") << "four saved weapons";
+  // A weapon bought in the gallery.
+  CoinManager::setTotalCoin(400);
+  PopupWeapon::instance->Show();
+  ASSERT_TRUE(g.h->runUntil([] { return PopupWeapon::Status() == UIAnimStatus::IsShow; }, 3));
+  ASSERT_EQ(PopupWeapon::instance->currentweaponUI->data->id, std::string("katana")) << "suggested: 400 <= 400 + 35";
+  ASSERT_TRUE(app::SelfPlay::tapButton(PopupWeapon::instance->unlockByCoinButton.get()));
+  ASSERT_TRUE(g.h->runUntil([] { return DataManager::WeaponDatas()->GetById("katana")->isUnlocked; }, 2));
+  EXPECT_EQ(label(), "150 coins");
+  PopupWeapon::instance->Hide();
+  ASSERT_TRUE(g.h->runUntil([] { return PopupWeapon::Status() == UIAnimStatus::IsHide; }, 3));
+  // The video pays what the label says.
+  ASSERT_TRUE(g.h->runUntil([] { return AdmobHelper::RewardIsReady.load(); }, 30));
+  int coins = CoinManager::totalCoin();
+  g.tap("CoinVideoOffer");
+  ASSERT_TRUE(g.h->runUntil([&] { return CoinManager::totalCoin() != coins; }, 10));
+  EXPECT_EQ(CoinManager::totalCoin(), coins + 150);
+  EXPECT_EQ(label(), "150 coins");
 }
 
 TEST(AdsInTheGame, ToastsSayWhatWentWrongAndNothingOnSuccess) {

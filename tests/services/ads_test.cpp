@@ -192,6 +192,47 @@ TEST(AdmobAdapter, InterstitialIsAnsweredWhenItOpensAndItsCloseMakesTwoLoads) {
   EXPECT_EQ(a.size(), 1u);
 }
 
+TEST(AdAdapters, AnInterstitialsCloseReportsItsStatusesInEachAdaptersOrder) {
+  struct Case {
+    AdMobile network;
+    std::vector<std::string> afterSuccess;  // with the time scale when each was reported
+    std::vector<float> timeScales;
+  };
+  const Case cases[] = {
+      // The new object's load, then the base's close: Close, the second load, the resume.
+      {AdMobile::ADMOD, {"Load", "Close", "Load"}, {0, 0, 0}},
+      {AdMobile::UNITY, {"Close", "Load"}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    AdsScene s({.network = c.network, .autoSwitch = false});
+    std::vector<std::string> seen;
+    std::vector<float> scales;
+    bool afterSuccess = false;
+    auto tok = AdsManager::OnStateChanged().add([&](AdType t, AdEvent e, std::string, std::string) {
+      if (t != AdType::Interstitial) return;
+      if (afterSuccess) {
+        seen.push_back(toString(e));
+        scales.push_back(eng::Time::timeScale);
+      }
+      afterSuccess = afterSuccess || e == AdEvent::Success;
+    });
+    s.start();
+    ASSERT_TRUE(s.runUntil([&] {
+      return c.network == AdMobile::ADMOD ? AdmobHelper::InterIsReady.load() : UniAdHelper::InterIsReady.load();
+    }));
+    Answers a;
+    AdsManager::ShowInterstitial(a.callback(), "gameOver", "gameOver");
+    ASSERT_TRUE(s.runUntil([&] { return s.sim->showing(); }));
+    ASSERT_TRUE(s.runUntil([&] { return !s.sim->showing(); }));
+    s.run(0.1f);
+    AdsManager::OnStateChanged().remove(tok);
+    EXPECT_EQ(seen, c.afterSuccess) << static_cast<int>(c.network);
+    EXPECT_EQ(scales, c.timeScales) << "the game resumes after them";
+    EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
+    EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::Success});
+  }
+}
+
 TEST(AdmobAdapter, RewardedCloseBeforeTheRewardIsNotAnsweredAndLoadsTwice) {
   AdsScene s({.autoSwitch = false, .script = {"fill", "fill", "close"}});
   s.start();
@@ -448,6 +489,43 @@ TEST(UniAdapter, AReadyCallbackForAnUnknownPlacementIsIgnored) {
   EXPECT_EQ(s.log.count("RewardOnReady"), 0);
   EXPECT_EQ(s.log.count("InterOnReady"), 0);
 }
+
+// A placement network's failed load reaches both kinds as an error. While one kind's ad is on
+// screen, its request keeps the pause and its answer until the show ends.
+class AdOnScreen : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AdOnScreen, AnErrorAboutALoadNeitherAnswersNorResumesTheShownRequest) {
+  for (AdKind shown : {AdKind::Rewarded, AdKind::Interstitial}) {
+    SCOPED_TRACE(shown == AdKind::Rewarded ? "rewarded on screen" : "interstitial on screen");
+    AdsScene s({.network = AdMobile::UNITY, .autoSwitch = false, .duration = 2, .worker = GetParam()});
+    s.start();
+    ASSERT_TRUE(s.runUntil([] { return UniAdHelper::RewardIsReady && UniAdHelper::InterIsReady; }));
+    Answers a;
+    if (shown == AdKind::Rewarded) AdsManager::ShowVideoReward(a.callback(), "GetMoreCoins", "coin_iap");
+    else AdsManager::ShowInterstitial(a.callback(), "gameOver", "gameOver");
+    ASSERT_TRUE(s.runUntil([&] { return s.sim->showing(); }));
+    s.run(0.5f);
+    s.sim->reportError("No fill");
+    s.run(0.5f);
+    ASSERT_TRUE(s.sim->showing());
+    EXPECT_EQ(s.countStatus(AdType::VideoReward, AdEvent::Fail), 1);
+    EXPECT_EQ(s.countStatus(AdType::Interstitial, AdEvent::Fail), 1);
+    EXPECT_FALSE(UniAdHelper::RewardIsReady);
+    EXPECT_FALSE(UniAdHelper::InterIsReady);
+    EXPECT_EQ(s.log.count("[UNITY] RewardOnLoadFailed No fill"), 1) << "both kinds retry";
+    EXPECT_EQ(s.log.count("[UNITY] InterOnLoadFailed No fill re-trying in 3 seconds 0/3"), 1);
+    EXPECT_FLOAT_EQ(eng::Time::timeScale, 0) << "the game stays paused under the ad";
+    EXPECT_EQ(a.size(), 0u) << "the shown request is not answered Fail";
+    ASSERT_TRUE(s.runUntil([&] { return !s.sim->showing() && a.size() > 0; }, 5));
+    s.run(0.1f);
+    EXPECT_EQ(a.events(), std::vector<AdEvent>{AdEvent::Success}) << "the show's own end answers it";
+    EXPECT_EQ(a.list[0].thread, std::this_thread::get_id());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, AdOnScreen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Worker" : "Main"; });
 
 // ---- the inactive adapters ----
 

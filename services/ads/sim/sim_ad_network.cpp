@@ -62,7 +62,8 @@ std::optional<SimAdsConfig> SimAdsConfig::parse(const std::string& text, std::st
   auto warn = [&](const std::string& w) {
     if (warnings) warnings->push_back(w);
   };
-  auto number = [&](const Json& obj, const char* key, float& out, float min, float max) {
+  // The bounds are doubles, as the JSON numbers are: 0.1 as a float is a little above 0.1.
+  auto number = [&](const Json& obj, const char* key, float& out, double min, double max) {
     if (!obj.contains(key)) return;
     const Json& v = obj[key];
     if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min || v.get<double>() > max) {
@@ -74,7 +75,7 @@ std::optional<SimAdsConfig> SimAdsConfig::parse(const std::string& text, std::st
   };
   number(j, "fillRate", c.fillRate, 0, 1);
   number(j, "loadLatency", c.loadLatency, 0, 60);
-  number(j, "showDuration", c.showDuration, 0.1f, 120);
+  number(j, "showDuration", c.showDuration, 0.1, 120);
   if (j.contains("show")) {
     if (!j["show"].is_object()) {
       warn("show must be an object of weights");
