@@ -211,12 +211,15 @@ TEST_F(Downloader, StalledDownloadsTimeOutInGameTimeFirstAfter2_5ThenAfter5Secon
   EXPECT_EQ(paused.status, code(WStatus::TimeOut));
 
   // Progress that keeps moving never times out, however long the whole transfer takes.
-  server.route("/slow", slow(3000, 100, 15));
+  // Frames run about sixteen times faster than real time here, so the idle limit is kept several
+  // times the server's 15 ms gaps even on a loaded machine.
+  server.route("/slow", slow(3000, 50, 15));
   TimedCalls<std::string> moving;
   start = eng::Time::time;
-  runOnce(WWWHelper::DoGetContent<std::string>(moving.callback(), server.url("/slow"), "stage_m", 0.5f), moving, 10);
+  runOnce(WWWHelper::DoGetContent<std::string>(moving.callback(), server.url("/slow"), "stage_m", 1.5f), moving, 10);
   EXPECT_EQ(moving.status, 1);
-  EXPECT_GT(moving.at - start, 0.5);
+  EXPECT_GT(moving.at - start, 1.5);
+  ASSERT_TRUE(moving.value);
   EXPECT_EQ(moving.value->size(), 3000u);
 }
 
@@ -430,6 +433,8 @@ TEST_F(Downloader, PostsReportByTheAnswer) {
   server.route("/empty", body(""));
   server.route("/text", body("not json"));
   server.route("/stall", cutShort(100, 10, true));
+  // Only the stalled post waits for its time-out; the others get one long enough that a name lookup
+  // whose first query is lost (the resolver asks again after 5 s) cannot turn into a time-out.
   struct Case {
     std::string url;
     bool online;
@@ -451,7 +456,9 @@ TEST_F(Downloader, PostsReportByTheAnswer) {
     eng::http::overrideReachability(c.online ? eng::http::Reachability::ReachableViaLocalAreaNetwork
                                              : eng::http::Reachability::NotReachable);
     Calls<Reply> calls;
-    runOnce(WWWHelper::DoPost<Reply>(c.url, Bytes{'h', 'i'}, {{"X-Game", "slice"}}, calls.callback(), 1.f), calls);
+    float timeOut = c.status == WStatus::TimeOut ? 1.f : 900.f;
+    runOnce(WWWHelper::DoPost<Reply>(c.url, Bytes{'h', 'i'}, {{"X-Game", "slice"}}, calls.callback(), timeOut), calls,
+            20);
     EXPECT_EQ(calls.status, code(c.status));
     EXPECT_GE(lineOf(c.line, c.status == WStatus::Success ? eng::LogLevel::Info : eng::LogLevel::Error), 0);
     if (c.status == WStatus::Success) {
