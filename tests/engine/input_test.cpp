@@ -1,4 +1,4 @@
-// Input scripts refused whole before a run, and the runner's options.
+// The frame's key state, input scripts refused whole before a run, and the runner's options.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,10 +6,36 @@
 #include <vector>
 
 #include "app/options.hpp"
+#include "engine/input/input.hpp"
 #include "engine/runtime/script.hpp"
 #include "tests/support/harness.hpp"
 
 using namespace eng;
+
+TEST(Input, AKeyPressedAndReleasedInOneFrameIsHeldForThatFrame) {
+  Input::reset();
+  Input::beginFrame();
+  // A quick tap whose release arrives in the same poll as its press.
+  Input::pushKey(KeyCode::Escape, true);
+  Input::pushKey(KeyCode::Escape, false);
+  EXPECT_TRUE(Input::getKey(KeyCode::Escape));
+  EXPECT_TRUE(Input::getKeyDown(KeyCode::Escape));
+  EXPECT_FALSE(Input::getKeyUp(KeyCode::Escape));
+  Input::beginFrame();
+  EXPECT_FALSE(Input::getKey(KeyCode::Escape));
+  EXPECT_FALSE(Input::getKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::getKeyUp(KeyCode::Escape));
+  Input::beginFrame();
+  EXPECT_FALSE(Input::getKeyUp(KeyCode::Escape));
+  // A press held over frames is released when its release comes.
+  Input::pushKey(KeyCode::Escape, true);
+  Input::beginFrame();
+  EXPECT_TRUE(Input::getKey(KeyCode::Escape));
+  Input::pushKey(KeyCode::Escape, false);
+  EXPECT_FALSE(Input::getKey(KeyCode::Escape));
+  EXPECT_TRUE(Input::getKeyUp(KeyCode::Escape));
+  Input::reset();
+}
 
 namespace {
 struct Bad {

@@ -2,9 +2,14 @@
 // and the actions of the push message or local notification that opened the app.
 #include <gtest/gtest.h>
 
+#include "screens/popup_skin.hpp"
 #include "screens/popup_weapon.hpp"
+#include "screens/ui_game_over.hpp"
+#include "screens/ui_gift.hpp"
 
 #include "data/storage/save_file.hpp"
+#include "engine/input/input.hpp"
+#include "gameplay/playfield/fruit.hpp"
 #include "tests/screens/shell_support.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_toast.hpp"
@@ -185,6 +190,60 @@ TEST(BackKey, TheGiftPopupClosesFirst) {
   EXPECT_TRUE(g.dialog().empty());
   ScreenHooks::GiftStatus.clear();
   ScreenHooks::GiftHide.clear();
+}
+
+namespace {
+// A quick press whose release arrives in the same frame's input as its press, as a window polled
+// a little late delivers a tap of the key.
+void quickBack(test::Harness& h) {
+  auto once = std::make_shared<bool>(true);
+  h.engine().frameHooks().push_back([once] {
+    if (!*once) return;
+    *once = false;
+    Input::pushKey(KeyCode::Escape, true);
+    Input::pushKey(KeyCode::Escape, false);
+  });
+}
+}  // namespace
+
+// After a level lost (left by the back key) and after one completed (left by MENU), a quick press
+// closes each gallery and the gift popup.
+TEST(BackKey, AQuickPressClosesEachGalleryAndTheGiftAfterALostAndACompletedLevel) {
+  for (GameState end : {GameState::GameOver, GameState::Complete}) {
+    Routed g;
+    ASSERT_TRUE(g.atMainScreen());
+    ASSERT_TRUE(g.tapPlay());
+    ASSERT_TRUE(g.inPlay());
+    FruitManager::totalFruit = 6;  // no continue offer
+    GameStateManager::SetCurrentState(end);
+    UIGameOver& result = *UIGameOver::instance;
+    ASSERT_TRUE(g.runUntil([&] { return result.buttonsShown(); }, 15)) << enumName(end);
+    g.h.runFor(0.6f);
+    if (end == GameState::GameOver)
+      g.back();
+    else
+      ASSERT_TRUE(app::SelfPlay::tapButton(result.backButton.get()));
+    ASSERT_TRUE(g.atMainScreen()) << enumName(end);
+    g.h.runFor(0.5f);
+    struct View {
+      const char* button;
+      std::function<UIAnimStatus()> status;
+    };
+    const View views[] = {{"WeaponButton", [] { return PopupWeapon::Status(); }},
+                          {"FruitButton", [] { return PopupSkin::Status(); }},
+                          {"GiftButton", [] { return UIGift::Status(); }}};
+    for (const View& v : views) {
+      Transform* b = g.main().transform().find(v.button);
+      ASSERT_TRUE(b && app::SelfPlay::tapButton(b->gameObject().getComponent<Button>())) << v.button;
+      ASSERT_TRUE(g.runUntil([&] { return v.status() == UIAnimStatus::IsShow; }, 3)) << v.button;
+      g.h.runFor(0.3f);
+      quickBack(g.h);
+      EXPECT_TRUE(g.runUntil([&] { return v.status() == UIAnimStatus::IsHide; }, 2)) << v.button << " after " << enumName(end);
+      EXPECT_TRUE(g.atMainScreen()) << v.button;
+      EXPECT_TRUE(g.dialog().empty()) << v.button;
+      g.h.runFor(0.5f);
+    }
+  }
 }
 
 // ---- opened by a notification ----
