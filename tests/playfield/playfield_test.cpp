@@ -13,6 +13,8 @@
 #include "engine/render/image.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_statistics.hpp"
+#include "screens/game_ui_manager.hpp"
+#include "screens/ui_in_game.hpp"
 #include "tests/support/harness.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -198,22 +200,62 @@ TEST(PlayfieldMends, NoThrowBeforeTheStepsFruitsAreInPlace) {
   EXPECT_NE(GameStateManager::CurrentState(), GameState::WaitGameOver);
 }
 
-TEST(PlayfieldMends, PauseDuringTheFinalBlendCompletesAfterResume) {
+namespace {
+// The player's pause press: a tap where the HUD's pause button sits (shown or not), and the verb
+// that scene events may call.
+void pressPause() {
+  UIInGame* hud = GameUIManager::instance()->inGameScreen.get();
+  Vec3 c[4];
+  rectOf(*hud->pauseButton)->worldCorners(c);
+  Engine::instance()->tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+  GameStateManager::Pause();
+}
+
+bool lastBlend(Game& g) {
+  return GameStateManager::CurrentState() == GameState::WaitComplete &&
+         g.fruits().currentStep >= static_cast<int>(g.fruits().stepLevels.size());
+}
+}  // namespace
+
+TEST(PauseMends, APauseInPlayHoldsTheGameAndResumesIntoPlay) {
   Game g(selfPlay());
-  // Play until the level's last fruit is in the blender and the blend has begun.
-  ASSERT_TRUE(g.h.runUntil([&] {
-    return GameStateManager::CurrentState() == GameState::WaitComplete &&
-           g.fruits().currentStep >= static_cast<int>(g.fruits().stepLevels.size());
-  }, 120));
-  g.h.frames(1);
-  GameStateManager::Pause();  // the player pauses while the blender shakes
-  g.h.runFor(3);
-  EXPECT_TRUE(g.gm().completionPending());
-  EXPECT_EQ(g.count(GameState::GameOver), 0);
+  ASSERT_TRUE(g.runUntilState(GameState::Play, 30));
+  g.h.frames(30);
+  pressPause();
+  ASSERT_TRUE(g.runUntilState(GameState::Pause, 1));
+  g.h.runFor(0.5f);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0);
   GameStateManager::Play();  // resume
-  g.h.runFor(1);
-  EXPECT_EQ(g.count(GameState::Complete), 1);
-  EXPECT_EQ(g.count(GameState::GameOver), 0);
+  g.h.runFor(0.5f);
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::Play);
+}
+
+// A press half a second into the miss's slow motion, or into the last blend, changes nothing:
+// the same run without the press ends at the same moment.
+TEST(PauseMends, APressWhileTheRunEndsLeavesItsEndOnTime) {
+  struct Case {
+    const char* name;
+    float miss;
+    GameState end;
+  };
+  for (Case c : {Case{"miss", 1.f, GameState::GameOver}, Case{"last blend", 0.f, GameState::Complete}}) {
+    double took[2] = {};
+    for (int press = 0; press < 2; ++press) {
+      Game g(selfPlay(c.miss));
+      ASSERT_TRUE(g.h.runUntil([&] {
+        return c.end == GameState::GameOver ? GameStateManager::CurrentState() == GameState::WaitGameOver : lastBlend(g);
+      }, 120)) << c.name;
+      double from = Time::realtimeSinceStartup;
+      int pauses = g.count(GameState::Pause);
+      EXPECT_FALSE(GameUIManager::instance()->inGameScreen->pauseButton->gameObject().activeSelf()) << c.name;
+      g.h.runFor(0.5f);
+      if (press) pressPause();
+      ASSERT_TRUE(g.runUntilState(c.end, 6)) << c.name << (press ? " pressed" : "");
+      took[press] = Time::realtimeSinceStartup - from;
+      EXPECT_EQ(g.count(GameState::Pause), pauses) << c.name << ": no pause while the run ends";
+    }
+    EXPECT_NEAR(took[1], took[0], 1.5 / 60) << c.name;
+  }
 }
 
 TEST(PlayfieldMends, AnUnpresentedCocktailIsDestroyed) {
