@@ -2,6 +2,8 @@
 // file on disk, a miss and its slow road to game over, scoring, and the mends of the session.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/scene/build_scene.hpp"
@@ -25,14 +27,14 @@ namespace {
 struct Game {
   test::Harness h;
   std::vector<std::pair<GameState, double>> states;  // with the real time each began
-  explicit Game(app::SceneOptions o = {}, std::filesystem::path dir = {}) : h(options(dir)) {
+  explicit Game(app::SceneOptions o = {}, std::filesystem::path dir = {}) : h(options(dir, o.seed ? o.seed : 3)) {
     app::resetStatics();
     app::buildScene(h.engine(), o);
     GameStateManager::OnStateChanged.add([this](GameState c, GameState) { states.push_back({c, Time::realtimeSinceStartup}); });
   }
-  static EngineOptions options(const std::filesystem::path& dir) {
+  static EngineOptions options(const std::filesystem::path& dir, uint32_t seed) {
     EngineOptions o;
-    o.seed = 3;
+    o.seed = seed;
     o.clock = "2030-01-01T12:00:00";
     o.dataDir = dir;
     return o;
@@ -52,11 +54,11 @@ struct Game {
   FruitManager& fruits() { return *gm().fruitManager; }
 };
 
-app::SceneOptions selfPlay(float miss = 0) {
+app::SceneOptions selfPlay(float miss = 0, uint32_t seed = 3) {
   app::SceneOptions o;
   o.autoplay = true;
   o.missChance = miss;
-  o.seed = 3;
+  o.seed = seed;
   return o;
 }
 
@@ -289,4 +291,37 @@ TEST(Playfield, AFrameMidLevelShowsFruitsWeaponBlenderAndScore) {
       different += std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 90;
     }
   EXPECT_GT(different, 40);
+}
+
+// Self-play that misses now and then, with its pauses, over several seeds (SB_SEEDS=N for the
+// first N): every level it starts comes to an end, with a result or a completion.
+TEST(PauseMends, SelfPlayWithMissesEndsEveryLevel) {
+  std::vector<uint32_t> seeds{11, 3, 7};
+  if (const char* n = std::getenv("SB_SEEDS")) {
+    seeds.clear();
+    for (uint32_t i = 1; i <= static_cast<uint32_t>(std::atoi(n)); ++i) seeds.push_back(i);
+  }
+  for (uint32_t seed : seeds) {
+    Game g(selfPlay(0.6f, seed));
+    g.h.runFor(180);
+    int started = g.count(GameState::LoadGame);
+    int ended = g.count(GameState::Complete) + g.count(GameState::GameOver) - g.count(GameState::RebornContinue) -
+                g.count(GameState::RebornCheckPoint);
+    // The longest a level ran from its build to its end, and the one under way at the cut.
+    double longest = 0, since = -1;
+    for (auto& [state, t] : g.states) {
+      if (state == GameState::LoadGame && since < 0) since = t;
+      if ((state == GameState::Complete || state == GameState::GameOver) && since >= 0) {
+        longest = std::max(longest, t - since);
+        since = -1;
+      }
+      if (state == GameState::RebornContinue || state == GameState::RebornCheckPoint) since = t;
+    }
+    double open = since >= 0 ? Time::realtimeSinceStartup - since : 0;
+    std::printf("seed %u: %d levels started, %d ended, %d revives, %d pauses, longest %.0f s, open %.0f s\n", seed,
+                started, ended, g.count(GameState::RebornContinue), g.count(GameState::Pause), longest, open);
+    EXPECT_GE(started, 3) << seed;
+    EXPECT_LE(started - ended, 1) << "seed " << seed << ": a level never ended";
+    EXPECT_LT(open, 150) << "seed " << seed << ": the level under way has run for " << open << " s";
+  }
 }

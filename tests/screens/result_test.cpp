@@ -54,6 +54,11 @@ struct Result : Shell {
     FruitManager::totalFruit = 2;
     GameStateManager::SetCurrentState(GameState::GameOver);
   }
+  // A miss with too many fruits left for a continue: the result comes at once.
+  void missWithoutContinue() {
+    FruitManager::totalFruit = 6;
+    GameStateManager::SetCurrentState(GameState::GameOver);
+  }
   void lockAllWeaponsButFirst() {
     auto& list = *DataManager::WeaponDatas()->list;
     for (size_t i = 1; i < list.size(); ++i) {
@@ -694,8 +699,7 @@ TEST(TapsThatCarryOver, TheResultButtonsIgnoreTheirFirstMomentFromWhenTheyShow) 
   // The result after a game over: Restart shows where "No, thanks" stood.
   Result g;
   g.toPlay();
-  FruitManager::totalFruit = 6;
-  GameStateManager::SetCurrentState(GameState::GameOver);
+  g.missWithoutContinue();
   ASSERT_TRUE(g.runUntil([&] { return g.shownButton(g.screen().restartButton); }, 8));
   ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().restartButton.get()));
   g.h.frames(2);
@@ -710,8 +714,7 @@ TEST(TapsThatCarryOver, TheResultButtonsIgnoreTheirFirstMomentFromWhenTheyShow) 
 TEST(TapsThatCarryOver, APressBegunBeforeTheButtonAppearedDoesNotTakeIt) {
   Result g;
   g.toPlay();
-  FruitManager::totalFruit = 6;
-  GameStateManager::SetCurrentState(GameState::GameOver);
+  g.missWithoutContinue();
   ASSERT_TRUE(g.runUntil([&] { return g.screen().Status == UIAnimStatus::IsAnimationShow; }, 2));
   Vec2 at = centreOf(g.screen().restartButton.get());
   g.h.engine().pointerDown(at);
