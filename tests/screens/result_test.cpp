@@ -701,10 +701,12 @@ TEST(TapsThatCarryOver, TheResultButtonsIgnoreTheirFirstMomentFromWhenTheyShow) 
   g.toPlay();
   g.missWithoutContinue();
   ASSERT_TRUE(g.runUntil([&] { return g.shownButton(g.screen().restartButton); }, 8));
+  g.h.frames(3);  // the loading toast's overlay has gone
   ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().restartButton.get()));
-  g.h.frames(2);
-  EXPECT_EQ(g.state(), GameState::GameOver) << "Restart took a tap from its first frame";
-  g.h.runFor(static_cast<float>(UIGameOver::kPressDelay));
+  g.h.runFor(0.15f);
+  EXPECT_EQ(g.screen().Status, UIAnimStatus::IsShow) << "Restart took a tap from its first moment";
+  g.h.runFor(0.2f);
+  EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Restart), 0);
   ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().restartButton.get()));
   EXPECT_TRUE(g.runUntil([&] { return std::count(g.states.begin(), g.states.end(), GameState::Restart) > 0; }, 3));
 }
