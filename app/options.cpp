@@ -80,7 +80,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       char* end = nullptr;
       if (!need(v)) return fail("--autoplay-miss needs a chance from 0 to 1");
       double p = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end || !std::isfinite(p) || p < 0 || p > 1) return fail("--autoplay-miss needs a chance from 0 to 1");
+      if (end == v.c_str() || *end || !std::isfinite(p) || p < 0 || p > 1)
+        return fail("--autoplay-miss needs a chance from 0 to 1");
       o.autoplay = true;
       o.missChance = static_cast<float>(p);
     } else if (key == "--frames") {

@@ -75,7 +75,8 @@ std::optional<Script> Script::parse(const std::string& text, std::string* error)
       ev.kind = kind;
     }
     if (action == "capture") {
-      if (!value.is_string() || value.get<std::string>().empty()) return fail(where + ": \"capture\" needs a file name");
+      if (!value.is_string() || value.get<std::string>().empty())
+        return fail(where + ": \"capture\" needs a file name");
       ev.kind = ScriptEvent::Kind::Capture;
       ev.file = value.get<std::string>();
     }
