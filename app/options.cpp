@@ -1,7 +1,12 @@
 #include "app/options.hpp"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+
+#include "engine/platform/clock.hpp"
+#include "engine/runtime/script.hpp"
 
 namespace app {
 
@@ -75,11 +80,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       char* end = nullptr;
       if (!need(v)) return fail("--autoplay-miss needs a chance from 0 to 1");
       double p = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end || p < 0 || p > 1) return fail("--autoplay-miss needs a chance from 0 to 1");
+      if (end == v.c_str() || *end || !std::isfinite(p) || p < 0 || p > 1)
+        return fail("--autoplay-miss needs a chance from 0 to 1");
       o.autoplay = true;
       o.missChance = static_cast<float>(p);
     } else if (key == "--frames") {
-      if (!need(v) || !toInt(v, n) || n < 0) return fail("--frames needs a whole number of frames");
+      if (!need(v) || !toInt(v, n) || n < 0 || n > INT_MAX)
+        return fail("--frames needs a whole number of frames from 0 to " + std::to_string(INT_MAX));
       o.engine.frames = static_cast<int>(n);
     } else if (key == "--seed") {
       if (!need(v) || !toInt(v, n) || n < 0 || n > 0xffffffffLL) return fail("--seed needs a number from 0 to 4294967295");
@@ -100,7 +107,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!need(v) || v.empty()) return fail("--wav needs a file name");
       o.engine.wav = v;
     } else if (key == "--clock") {
-      if (!need(v) || v.empty()) return fail("--clock needs a time like 2030-01-01T12:00:00");
+      if (!need(v) || v.empty() || !eng::WallClock::parseIso(v))
+        return fail("--clock needs a time like 2030-01-01T12:00:00");
       o.engine.clock = v;
     } else if (key == "--remote-config") {
       if (!need(v) || v.empty()) return fail("--remote-config needs an address (file://, http:// or https://)");
@@ -119,6 +127,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else {
       return fail("unknown option " + a);
     }
+  }
+  // A script is read whole before the run: a bad event would otherwise surface mid-run, or never.
+  if (!o.engine.script.empty()) {
+    std::string why;
+    if (!eng::Script::load(o.engine.script, &why)) return fail("--script " + o.engine.script.string() + ": " + why);
   }
   return o;
 }

@@ -31,7 +31,11 @@ class GameStateManager : public eng::Component {
   static void Init() { SetCurrentState(GameState::Init); }
   static void Ready() { SetCurrentState(GameState::Ready); }
   static void Play() { SetCurrentState(GameState::Play); }
-  static void Pause() { SetCurrentState(GameState::Pause); }
+  // A pause holds only a level in play: in the miss's or the last blend's wait the run's own
+  // chain must reach its end, and a resume from any other state would throw into a finished run.
+  static void Pause() {
+    if (CurrentState() == GameState::Play) SetCurrentState(GameState::Pause);
+  }
   static void RebornContinue() { SetCurrentState(GameState::RebornContinue); }
   static void RebornCheckPoint() { SetCurrentState(GameState::RebornCheckPoint); }
   static void WaitGameOver() { SetCurrentState(GameState::WaitGameOver); }

@@ -347,6 +347,7 @@ void UIGameOver::CoinBonusVideo() {
 void UIGameOver::ShowButton() {
   if (buttonsShownFor_ == resultSerial_) return;
   buttonsShownFor_ = resultSerial_;
+  resultPressesFrom_ = PressesFromNow();
   UIToast::Hide(true);
   bool complete = GameStateManager::CurrentState() == GameState::Complete;
   if (restartButton) restartButton->gameObject().setActive(!complete);

@@ -98,18 +98,23 @@ class UIGameOverBase : public eng::Component {
     anim->Show([self, onNotContinue] {
       if (!self || !self->animContinue) return;
       self->animContinue->Show(nullptr, [self, onNotContinue] {
-        if (self) self->startTask(DORebornCountDown(self, onNotContinue));
+        if (!self) return;
+        self->continuePressesFrom_ = PressesFromNow();
+        self->startTask(DORebornCountDown(self, onNotContinue));
       }, true);
     }, nullptr, true);
   }
 
   virtual void InitResultData() {
+    resultPressesFrom_ = kNever;
     if (stageName) stageName->text.clear();
     if (stageSubName) stageSubName->text.clear();
     if (shareButton) shareButton->gameObject().setActive(false);
   }
 
   virtual void InitRebornData() {
+    continuePressesFrom_ = kNever;
+    rebornVideoPending_ = false;
     auto config = gameConfig();
     if (config) rebornType = config->rebornType;
     for (auto* b : {&rebornByFreeButton, &rebornByCoinButton, &rebornByDiamondButton, &rebornByAdsButton})
@@ -196,10 +201,14 @@ class UIGameOverBase : public eng::Component {
   }
   virtual void RebornByDiamond() { eng::log::error("RebornByDiamond NOT IMPLEMENT"); }
   virtual void RebornByAds() {
+    // A second request would overwrite the pending one, which would then never be answered.
+    if (rebornVideoPending_) return;
+    rebornVideoPending_ = true;
     auto user = userData();
     eng::Ref<UIGameOverBase> self(this);
     ScreenHooks::ShowVideoReward(OnMain([self](AdEvent e) {
       if (!self) return;
+      self->rebornVideoPending_ = false;
       if (e == AdEvent::Success) {
         self->lastTimeRebornByAds = DateTimeConverter::Now();
         self->lastTimeShowAds = self->lastTimeRebornByAds;
@@ -268,15 +277,18 @@ class UIGameOverBase : public eng::Component {
     auto wire = [](eng::Ref<eng::Button>& b, std::function<void()> fn) {
       if (b) b->onClick.addListener(std::move(fn));
     };
-    wire(backButton, [ref] { if (ref) ref->Back(nullptr); });
-    wire(restartButton, [ref] { if (ref) ref->Restart(); });
-    wire(rebornByFreeButton, [ref] { if (ref) ref->RebornByFree(); });
-    wire(rebornByCoinButton, [ref] { if (ref) ref->RebornByCoin(); });
-    wire(rebornByDiamondButton, [ref] { if (ref) ref->RebornByDiamond(); });
-    wire(rebornByAdsButton, [ref] { if (ref) ref->RebornByAds(); });
-    wire(nextButton, [ref] { if (ref) ref->Next(); });
+    // The result's and the continue panel's buttons take no press in their first moment on screen.
+    auto result = [ref] { return ref && ref->accepts(ref->resultPressesFrom_); };
+    auto revive = [ref] { return ref && ref->accepts(ref->continuePressesFrom_); };
+    wire(backButton, [ref, result] { if (result()) ref->Back(nullptr); });
+    wire(restartButton, [ref, result] { if (result()) ref->Restart(); });
+    wire(rebornByFreeButton, [ref, revive] { if (revive()) ref->RebornByFree(); });
+    wire(rebornByCoinButton, [ref, revive] { if (revive()) ref->RebornByCoin(); });
+    wire(rebornByDiamondButton, [ref, revive] { if (revive()) ref->RebornByDiamond(); });
+    wire(rebornByAdsButton, [ref, revive] { if (revive()) ref->RebornByAds(); });
+    wire(nextButton, [ref, result] { if (result()) ref->Next(); });
     wire(shareButton, [ref] { if (ref) ref->Share(); });
-    wire(rebornBySkipButton, [ref] { if (ref) ref->SkipCountDown(); });
+    wire(rebornBySkipButton, [ref, revive] { if (revive()) ref->SkipCountDown(); });
     if (stageName) stageName->text.clear();
     if (stageSubName) stageSubName->text.clear();
     lastTimeRebornByAds = DateTimeConverter::Now();
@@ -291,7 +303,19 @@ class UIGameOverBase : public eng::Component {
   }
   static void ResetStatics() { instance = nullptr; }
 
+  // Real seconds after a button shows before it takes presses: a tap aimed at what stood there a
+  // moment before (a throw, "No, thanks") must not start a video or a restart.
+  static constexpr double kPressDelay = 0.3;
+
  protected:
+  static constexpr double kNever = 1e300;
+  static double PressesFromNow() { return eng::Time::realtimeSinceStartup + kPressDelay; }
+  static bool accepts(double from) { return eng::Time::realtimeSinceStartup >= from; }
+  // The result's Back, Restart and Next take presses from here on; the screen sets it as they show.
+  double resultPressesFrom_ = kNever;
+  double continuePressesFrom_ = kNever;
+  bool rebornVideoPending_ = false;
+
   static std::shared_ptr<::UserData> userData() { return DataManager::UserData(); }
   static std::shared_ptr<::GameConfig> gameConfig() { return DataManager::GameConfig(); }
   static std::shared_ptr<StageData> currentStage() { return DataManager::CurrentStage(); }

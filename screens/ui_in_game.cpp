@@ -94,6 +94,11 @@ void UIInGame::GameStateManager_OnStateChanged(GameState current, GameState) {
       setShown(resumeButton, true);
       setShown(backButton, true);
       break;
+    case GameState::WaitGameOver:
+    case GameState::WaitComplete:
+      // Nothing to pause while the run ends.
+      setShown(pauseButton, false);
+      break;
     case GameState::GameOver:
       setShown(resumeButton, false);
       setShown(pauseButton, false);

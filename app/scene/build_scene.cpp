@@ -85,7 +85,10 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   auto& gearLabel = label(s, "Label", gear.transform(), {0.5f, 0.5f}, {}, {110, 110}, 56, Color::white(), true);
   gearLabel.text = "≡";
   auto& gearButton = gear.addComponent<Button>();
-  auto& panel = uiChild(s, "SettingsPanel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {860, 1200});
+  // A registered popup, so the back key closes it; its backdrop takes the taps around the panel.
+  auto& popup = uiChild(s, "SettingsPopup", root, {0, 0}, {1, 1}, {}, {});
+  UIAnimation& popupAnim = popupBackdrop(popup);
+  auto& panel = uiChild(s, "SettingsPanel", popup.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {860, 1200});
   slicedImage(panel, art, "ui/panel");
   label(s, "Title", panel.transform(), {0.5f, 1}, {0, -80}, {700, 100}, 64, Color::rgba8(120, 40, 40), true).text = "Settings";
   float y = -220;
@@ -154,14 +157,27 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   slicedImage(close, art, "ui/button", Color::rgba8(255, 150, 80));
   label(s, "Label", close.transform(), {0.5f, 0.5f}, {}, {320, 110}, 48, Color::white(), true).text = "OK";
   auto& closeButton = close.addComponent<Button>();
-  Ref<GameObject> p(panel);
-  gearButton.onClick.addListener([p] {
-    if (p) p->setActive(!p->activeSelf());
+  // Opened over a level in play it pauses it; closing resumes only that pause, however it closes.
+  auto pausedHere = std::make_shared<bool>(false);
+  Ref<UIAnimation> anim(&popupAnim);
+  gearButton.onClick.addListener([anim, pausedHere] {
+    if (!anim || anim->Status() != UIAnimStatus::IsHide) return;
+    *pausedHere = false;
+    if (GameStateManager::CurrentState() == GameState::Play) {
+      GameStateManager::Pause();
+      *pausedHere = GameStateManager::CurrentState() == GameState::Pause;
+    }
+    anim->Show();
   });
-  closeButton.onClick.addListener([p] {
-    if (p) p->setActive(false);
+  closeButton.onClick.addListener([anim] {
+    if (anim) anim->Hide();
   });
-  panel.setActive(false);
+  popupAnim.m_HideCompletedEvent.addListener([pausedHere] {
+    if (!*pausedHere) return;
+    *pausedHere = false;
+    if (GameStateManager::CurrentState() == GameState::Pause) GameStateManager::Play();
+  });
+  popup.setActive(false);
   return out;
 }
 
@@ -400,7 +416,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   });
 
   // The settings sit above the playfield's touch surface.
-  for (const char* name : {"SettingsButton", "SettingsPanel", "SplashScreen"})
+  for (const char* name : {"SettingsButton", "SettingsPopup", "SplashScreen"})
     if (Transform* t = root.find(name)) t->setAsLastSibling();
 
   // The debug panel: the switch, the log toggle, the send button and the log text.
@@ -442,6 +458,8 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     offer->setSiblingIndex(popupsFrom);
     // The splash covers it too while the game starts.
     if (Transform* splash = root.find("SplashScreen")) splash->setSiblingIndex(offer->siblingIndex());
+    // So does the settings popup, which takes every tap outside its panel (under the splash).
+    if (Transform* settings = root.find("SettingsPopup")) settings->setSiblingIndex(offer->siblingIndex());
   }
 }
 

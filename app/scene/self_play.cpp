@@ -12,9 +12,11 @@
 #include "screens/popup_skin.hpp"
 #include "screens/popup_weapon.hpp"
 #include "screens/ui_game_over.hpp"
+#include "screens/ui_gift.hpp"
 #include "screens/ui_in_game.hpp"
 #include "screens/ui_main_screen.hpp"
 #include "ui/popup_mes.hpp"
+#include "ui/ui_manager.hpp"
 
 using namespace eng;
 
@@ -116,6 +118,7 @@ bool SelfPlay::shellActions(GameState state) {
     return true;
   }
   dialogSince_ = -1;
+  if (closePopups(now)) return true;
   if (state == GameState::Idle) {
     if (browseGallery(now)) return true;
     UIAnimation* main = GameUIManager::MainScreen();
@@ -167,6 +170,28 @@ bool SelfPlay::shellActions(GameState state) {
     return true;
   }
   return false;
+}
+
+// A popup over the screens (the gift a notification opened at start, the rating prompt) is closed
+// as a player would, after a look: the gift by its close button, the others by the back key.
+// Without it the taps meant for PLAY land on the popup for ever.
+bool SelfPlay::closePopups(double now) {
+  if (UIGift::IsAnimation()) return true;
+  bool gift = UIGift::Status() == UIAnimStatus::IsShow;
+  bool other = false;
+  for (const auto& popup : UIManager::listPopup)
+    if (popup && popup->Status() == UIAnimStatus::IsShow) other = true;
+  if (!gift && !other) {
+    popupSince_ = -1;
+    return false;
+  }
+  if (popupSince_ < 0) popupSince_ = now;
+  if (now - popupSince_ < 0.6) return true;
+  popupSince_ = -1;
+  ++popupsClosed_;
+  if (gift && UIGift::instance() && tapButton(UIGift::instance()->hideButton.get())) return true;
+  if (Engine* e = Engine::instance()) e->pressBack();
+  return true;
 }
 
 // While a gallery is open: taps a few of its cells, a little apart, then its back button.

@@ -3,8 +3,8 @@
 // throws the weapon whenever its path would cross a fruit, now and then pauses and resumes with
 // the HUD's buttons, and now and then presses the back key in play and answers "No". After a
 // level it moves on through the result screen's own buttons (Next after a completed level, Restart
-// after a game over; when missing on purpose, now and then the offered revive). Deterministic for
-// a seed.
+// after a game over; when missing on purpose, now and then the offered revive). A popup over the
+// screens (the gift a notification opened) it closes first. Deterministic for a seed.
 #include "engine/core/scene.hpp"
 #include "engine/platform/random.hpp"
 #include "gameplay/game_state_manager.hpp"
@@ -41,6 +41,7 @@ class SelfPlay : public eng::Component {
   int galleriesOpened() const { return galleries_; }
   float galleryChance = 0.35f;  // chance, on the main screen, of browsing a gallery before playing
   int revives() const { return revives_; }
+  int popupsClosed() const { return popupsClosed_; }
 
   // Taps the centre of a shown button through the engine's input; false when it is not on screen.
   static bool tapButton(eng::Button* button);
@@ -53,6 +54,7 @@ class SelfPlay : public eng::Component {
   void onState(GameState now);
   bool shellActions(GameState state);
   bool browseGallery(double now);
+  bool closePopups(double now);
   void resultActions(double now);
   void throwWhenItHits();
   float nextGap(float mean);
@@ -62,7 +64,7 @@ class SelfPlay : public eng::Component {
   double resultSince_ = -1;
   double playTime_ = 0;      // game seconds spent in Play
   double nextPause_ = 0, nextBack_ = 0;
-  double pausedSince_ = -1, dialogSince_ = -1;
+  double pausedSince_ = -1, dialogSince_ = -1, popupSince_ = -1;
   int throws_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, backs_ = 0, answered_ = 0, galleries_ = 0;
   int browsesLeft_ = 0;
   double browseAt_ = 0;
@@ -71,6 +73,7 @@ class SelfPlay : public eng::Component {
   double continueSince_ = -1, buttonsSince_ = -1;
   bool takeRevive_ = false;
   int revives_ = 0;
+  int popupsClosed_ = 0;
   float lastAngle_ = 0;
   float omega_ = 0;
 };

@@ -38,8 +38,12 @@ class Input {
   static void beginFrame() {
     events_.clear();
     down_ = up_ = false;
-    for (auto& k : keysDown_) k = false;
-    for (auto& k : keysUp_) k = false;
+    for (int i = 0; i < kKeys; ++i) {
+      keysDown_[i] = false;
+      keysUp_[i] = releaseNext_[i];
+      if (releaseNext_[i]) keys_[i] = false;
+      releaseNext_[i] = false;
+    }
   }
   static void pushPointer(PointerEvent::Type type, Vec2 pos) {
     mouse_ = pos;
@@ -47,12 +51,21 @@ class Input {
     if (type == PointerEvent::Type::Up) { held_ = false; up_ = true; }
     events_.push_back({type, pos});
   }
+  // A key pressed and released within one frame (a quick tap while a frame polls late) stays held
+  // for that frame and is released at the next, so code that reads it as held still sees it.
   static void pushKey(KeyCode k, bool pressed) {
-    if (pressed && !keys_[idx(k)]) keysDown_[idx(k)] = true;
-    if (!pressed && keys_[idx(k)]) keysUp_[idx(k)] = true;
-    keys_[idx(k)] = pressed;
+    int i = idx(k);
+    if (!pressed && keysDown_[i]) {
+      releaseNext_[i] = true;
+      return;
+    }
+    if (pressed) releaseNext_[i] = false;
+    if (pressed && !keys_[i]) keysDown_[i] = true;
+    if (!pressed && keys_[i]) keysUp_[i] = true;
+    keys_[i] = pressed;
   }
   static void reset() {
+    for (auto& k : releaseNext_) k = false;
     beginFrame();
     held_ = false;
     for (auto& k : keys_) k = false;
@@ -63,7 +76,7 @@ class Input {
   static int idx(KeyCode k) { return static_cast<int>(k); }
   static inline Vec2 mouse_{};
   static inline bool held_ = false, down_ = false, up_ = false;
-  static inline bool keys_[kKeys] = {}, keysDown_[kKeys] = {}, keysUp_[kKeys] = {};
+  static inline bool keys_[kKeys] = {}, keysDown_[kKeys] = {}, keysUp_[kKeys] = {}, releaseNext_[kKeys] = {};
   static inline std::vector<PointerEvent> events_;
 };
 

@@ -9,10 +9,30 @@
 namespace eng {
 
 namespace {
+// A position: two finite numbers.
 bool readPos(const nlohmann::json& v, Vec2& out) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>()};
+  double x = v[0].get<double>(), y = v[1].get<double>();
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  out = {static_cast<float>(x), static_cast<float>(y)};
   return true;
+}
+
+bool isTrue(const nlohmann::json& v) { return v.is_boolean() && v.get<bool>(); }
+
+using Kind = ScriptEvent::Kind;
+constexpr std::pair<const char*, Kind> kPointer[] = {
+    {"tap", Kind::Tap}, {"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}};
+constexpr std::pair<const char*, Kind> kFlags[] = {
+    {"back", Kind::Back}, {"pause", Kind::Pause}, {"resume", Kind::Resume}, {"quit", Kind::Quit}};
+
+bool knownAction(const std::string& key) {
+  if (key == "capture" || key == "drag") return true;
+  for (auto& [k, kind] : kPointer)
+    if (key == k) return true;
+  for (auto& [k, kind] : kFlags)
+    if (key == k) return true;
+  return false;
 }
 }  // namespace
 
@@ -22,45 +42,54 @@ std::optional<Script> Script::parse(const std::string& text, std::string* error)
     return std::nullopt;
   };
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) return fail("the script must be a JSON array of events");
+  if (doc.is_discarded()) return fail("the script is not valid JSON (numbers too large to hold are refused too)");
+  if (!doc.is_array()) return fail("the script must be a JSON array of events");
   Script s;
   int index = 0;
   for (const auto& e : doc) {
     std::string where = "event " + std::to_string(index++);
-    if (!e.is_object() || !e.contains("t") || !e["t"].is_number()) return fail(where + ": needs a number \"t\"");
+    if (!e.is_object()) return fail(where + ": must be an object");
+    if (!e.contains("t") || !e["t"].is_number()) return fail(where + ": needs a number \"t\"");
     ScriptEvent ev;
     ev.t = e["t"].get<double>();
-    bool known = false;
-    const std::pair<const char*, ScriptEvent::Kind> pointer[] = {
-        {"tap", ScriptEvent::Kind::Tap}, {"down", ScriptEvent::Kind::Down},
-        {"move", ScriptEvent::Kind::Move}, {"up", ScriptEvent::Kind::Up}};
-    for (auto& [key, kind] : pointer) {
-      if (!e.contains(key)) continue;
-      if (!readPos(e[key], ev.pos)) return fail(where + ": \"" + key + "\" needs [x, y]");
-      ev.kind = kind;
-      known = true;
+    if (!std::isfinite(ev.t) || ev.t < 0) return fail(where + ": \"t\" must be a finite time of 0 or more");
+    // Exactly one action, and no field the runner would silently ignore.
+    std::string action;
+    for (const auto& [key, value] : e.items()) {
+      if (key == "t" || key == "seconds") continue;
+      if (!knownAction(key)) return fail(where + ": unknown field \"" + key + "\"");
+      if (!action.empty()) return fail(where + ": two actions, \"" + action + "\" and \"" + key + "\"");
+      action = key;
     }
-    const std::pair<const char*, ScriptEvent::Kind> flags[] = {
-        {"back", ScriptEvent::Kind::Back}, {"pause", ScriptEvent::Kind::Pause},
-        {"resume", ScriptEvent::Kind::Resume}, {"quit", ScriptEvent::Kind::Quit}};
-    for (auto& [key, kind] : flags) {
-      if (!e.contains(key)) continue;
+    if (action.empty()) return fail(where + ": no known action");
+    if (e.contains("seconds") && action != "drag") return fail(where + ": \"seconds\" belongs to a drag");
+    const nlohmann::json& value = e[action];
+    for (auto& [key, kind] : kPointer) {
+      if (action != key) continue;
+      if (!readPos(value, ev.pos)) return fail(where + ": \"" + key + "\" needs [x, y] of finite numbers");
       ev.kind = kind;
-      known = true;
     }
-    if (e.contains("capture")) {
-      if (!e["capture"].is_string()) return fail(where + ": \"capture\" needs a file name");
+    for (auto& [key, kind] : kFlags) {
+      if (action != key) continue;
+      if (!isTrue(value)) return fail(where + ": \"" + key + "\" must be true");
+      ev.kind = kind;
+    }
+    if (action == "capture") {
+      if (!value.is_string() || value.get<std::string>().empty())
+        return fail(where + ": \"capture\" needs a file name");
       ev.kind = ScriptEvent::Kind::Capture;
-      ev.file = e["capture"].get<std::string>();
-      known = true;
+      ev.file = value.get<std::string>();
     }
-    if (e.contains("drag")) {
+    if (action == "drag") {
       // A drag is a press, a move every 60th of a second along the line, and a release.
-      const auto& d = e["drag"];
       Vec2 from, to;
-      if (!d.is_array() || d.size() != 2 || !readPos(d[0], from) || !readPos(d[1], to))
-        return fail(where + ": \"drag\" needs [[x, y], [x, y]]");
-      double seconds = e.value("seconds", 0.25);
+      if (!value.is_array() || value.size() != 2 || !readPos(value[0], from) || !readPos(value[1], to))
+        return fail(where + ": \"drag\" needs [[x, y], [x, y]] of finite numbers");
+      double seconds = 0.25;
+      if (e.contains("seconds")) {
+        if (!e["seconds"].is_number()) return fail(where + ": \"seconds\" must be a number");
+        seconds = e["seconds"].get<double>();
+      }
       if (!(seconds > 0) || seconds > 60) return fail(where + ": \"seconds\" must lie in (0, 60]");
       int steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
       s.events_.push_back({ev.t, ScriptEvent::Kind::Down, from, {}});
@@ -71,7 +100,6 @@ std::optional<Script> Script::parse(const std::string& text, std::string* error)
       s.events_.push_back({ev.t + seconds + 1.0 / 60, ScriptEvent::Kind::Up, to, {}});
       continue;
     }
-    if (!known) return fail(where + ": no known action");
     s.events_.push_back(ev);
   }
   std::stable_sort(s.events_.begin(), s.events_.end(), [](auto& a, auto& b) { return a.t < b.t; });

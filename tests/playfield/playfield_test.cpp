@@ -2,6 +2,7 @@
 // file on disk, a miss and its slow road to game over, scoring, and the mends of the session.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include "engine/render/image.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_statistics.hpp"
+#include "screens/game_ui_manager.hpp"
+#include "screens/ui_in_game.hpp"
 #include "tests/support/harness.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -35,14 +38,14 @@ namespace {
 struct Game {
   test::Harness h;
   std::vector<std::pair<GameState, double>> states;  // with the real time each began
-  explicit Game(app::SceneOptions o = {}, std::filesystem::path dir = {}) : h(options(dir)) {
+  explicit Game(app::SceneOptions o = {}, std::filesystem::path dir = {}) : h(options(dir, o.seed ? o.seed : 3)) {
     app::resetStatics();
     app::buildScene(h.engine(), o);
     GameStateManager::OnStateChanged.add([this](GameState c, GameState) { states.push_back({c, Time::realtimeSinceStartup}); });
   }
-  static EngineOptions options(const std::filesystem::path& dir) {
+  static EngineOptions options(const std::filesystem::path& dir, uint32_t seed) {
     EngineOptions o;
-    o.seed = 3;
+    o.seed = seed;
     o.clock = "2030-01-01T12:00:00";
     o.dataDir = dir;
     return o;
@@ -62,11 +65,11 @@ struct Game {
   FruitManager& fruits() { return *gm().fruitManager; }
 };
 
-app::SceneOptions selfPlay(float miss = 0) {
+app::SceneOptions selfPlay(float miss = 0, uint32_t seed = 3) {
   app::SceneOptions o;
   o.autoplay = true;
   o.missChance = miss;
-  o.seed = 3;
+  o.seed = seed;
   return o;
 }
 
@@ -236,22 +239,62 @@ TEST(PlayfieldMends, NoThrowBeforeTheStepsFruitsAreInPlace) {
   EXPECT_NE(GameStateManager::CurrentState(), GameState::WaitGameOver);
 }
 
-TEST(PlayfieldMends, PauseDuringTheFinalBlendCompletesAfterResume) {
+namespace {
+// The player's pause press: a tap where the HUD's pause button sits (shown or not), and the verb
+// that scene events may call.
+void pressPause() {
+  UIInGame* hud = GameUIManager::instance()->inGameScreen.get();
+  Vec3 c[4];
+  rectOf(*hud->pauseButton)->worldCorners(c);
+  Engine::instance()->tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+  GameStateManager::Pause();
+}
+
+bool lastBlend(Game& g) {
+  return GameStateManager::CurrentState() == GameState::WaitComplete &&
+         g.fruits().currentStep >= static_cast<int>(g.fruits().stepLevels.size());
+}
+}  // namespace
+
+TEST(PauseMends, APauseInPlayHoldsTheGameAndResumesIntoPlay) {
   Game g(selfPlay());
-  // Play until the level's last fruit is in the blender and the blend has begun.
-  ASSERT_TRUE(g.h.runUntil([&] {
-    return GameStateManager::CurrentState() == GameState::WaitComplete &&
-           g.fruits().currentStep >= static_cast<int>(g.fruits().stepLevels.size());
-  }, 120));
-  g.h.frames(1);
-  GameStateManager::Pause();  // the player pauses while the blender shakes
-  g.h.runFor(3);
-  EXPECT_TRUE(g.gm().completionPending());
-  EXPECT_EQ(g.count(GameState::GameOver), 0);
+  ASSERT_TRUE(g.runUntilState(GameState::Play, 30));
+  g.h.frames(30);
+  pressPause();
+  ASSERT_TRUE(g.runUntilState(GameState::Pause, 1));
+  g.h.runFor(0.5f);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0);
   GameStateManager::Play();  // resume
-  g.h.runFor(1);
-  EXPECT_EQ(g.count(GameState::Complete), 1);
-  EXPECT_EQ(g.count(GameState::GameOver), 0);
+  g.h.runFor(0.5f);
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::Play);
+}
+
+// A press half a second into the miss's slow motion, or into the last blend, changes nothing:
+// the same run without the press ends at the same moment.
+TEST(PauseMends, APressWhileTheRunEndsLeavesItsEndOnTime) {
+  struct Case {
+    const char* name;
+    float miss;
+    GameState end;
+  };
+  for (Case c : {Case{"miss", 1.f, GameState::GameOver}, Case{"last blend", 0.f, GameState::Complete}}) {
+    double took[2] = {};
+    for (int press = 0; press < 2; ++press) {
+      Game g(selfPlay(c.miss));
+      ASSERT_TRUE(g.h.runUntil([&] {
+        return c.end == GameState::GameOver ? GameStateManager::CurrentState() == GameState::WaitGameOver : lastBlend(g);
+      }, 120)) << c.name;
+      double from = Time::realtimeSinceStartup;
+      int pauses = g.count(GameState::Pause);
+      EXPECT_FALSE(GameUIManager::instance()->inGameScreen->pauseButton->gameObject().activeSelf()) << c.name;
+      g.h.runFor(0.5f);
+      if (press) pressPause();
+      ASSERT_TRUE(g.runUntilState(c.end, 6)) << c.name << (press ? " pressed" : "");
+      took[press] = Time::realtimeSinceStartup - from;
+      EXPECT_EQ(g.count(GameState::Pause), pauses) << c.name << ": no pause while the run ends";
+    }
+    EXPECT_NEAR(took[1], took[0], 1.5 / 60) << c.name;
+  }
 }
 
 TEST(PlayfieldMends, AnUnpresentedCocktailIsDestroyed) {
@@ -390,5 +433,39 @@ TEST(PlayfieldMends, MoneyAndCountersAtTheTopOfTheirRangeStayThereThroughALevel)
     auto item = DataManager::SkinDatas()->GetById(id);
     int32_t count = item ? item->count : DataManager::CocktailDatas()->GetById(id)->count;
     EXPECT_EQ(count, kInt) << id;
+    }
+  }
+}
+
+// Self-play that misses now and then, with its pauses, over several seeds (SB_SEEDS=N for the
+// first N): every level it starts comes to an end, with a result or a completion.
+TEST(PauseMends, SelfPlayWithMissesEndsEveryLevel) {
+  std::vector<uint32_t> seeds{11, 3, 7};
+  if (const char* n = std::getenv("SB_SEEDS")) {
+    seeds.clear();
+    for (uint32_t i = 1; i <= static_cast<uint32_t>(std::atoi(n)); ++i) seeds.push_back(i);
+  }
+  for (uint32_t seed : seeds) {
+    Game g(selfPlay(0.6f, seed));
+    g.h.runFor(180);
+    int started = g.count(GameState::LoadGame);
+    int ended = g.count(GameState::Complete) + g.count(GameState::GameOver) - g.count(GameState::RebornContinue) -
+                g.count(GameState::RebornCheckPoint);
+    // The longest a level ran from its build to its end, and the one under way at the cut.
+    double longest = 0, since = -1;
+    for (auto& [state, t] : g.states) {
+      if (state == GameState::LoadGame && since < 0) since = t;
+      if ((state == GameState::Complete || state == GameState::GameOver) && since >= 0) {
+        longest = std::max(longest, t - since);
+        since = -1;
+      }
+      if (state == GameState::RebornContinue || state == GameState::RebornCheckPoint) since = t;
+    }
+    double open = since >= 0 ? Time::realtimeSinceStartup - since : 0;
+    std::printf("seed %u: %d levels started, %d ended, %d revives, %d pauses, longest %.0f s, open %.0f s\n", seed,
+                started, ended, g.count(GameState::RebornContinue), g.count(GameState::Pause), longest, open);
+    EXPECT_GE(started, 3) << seed;
+    EXPECT_LE(started - ended, 1) << "seed " << seed << ": a level never ended";
+    EXPECT_LT(open, 150) << "seed " << seed << ": the level under way has run for " << open << " s";
   }
 }

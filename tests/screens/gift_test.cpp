@@ -257,3 +257,36 @@ TEST(GiftPopupMends, ClaimsAreCountedIn64BitsAndHeldToTheCoinRecord) {
   g.h.runFor(2);
   EXPECT_EQ(CoinManager::totalCoin(), kMax);
 }
+
+// Two runs on one data folder an hour apart: the second opens on the hourly gift that the first
+// scheduled at quit. Self-play closes it and plays, instead of tapping PLAY under it for ever.
+TEST(GiftPopupMends, SelfPlayClosesTheHourlyGiftAndPlays) {
+  test::TempDir dir;
+  auto options = [&](const char* clock) {
+    EngineOptions o = Shell::options();
+    o.clock = clock;
+    o.dataDir = dir.path;
+    return o;
+  };
+  {
+    test::Harness h(options("2030-01-01T12:00:00"));
+    app::resetStatics();
+    app::buildScene(h.engine(), {});
+    ASSERT_TRUE(h.runUntil([] { return GameUIManager::MainScreen() && GameUIManager::MainScreen()->Status() == UIAnimStatus::IsShow; }, 10));
+    h.runFor(2);
+  }
+  test::Harness h(options("2030-01-01T13:00:00"));
+  app::resetStatics();
+  app::SceneOptions play;
+  play.autoplay = true;
+  app::buildScene(h.engine(), play);
+  bool giftShown = false;
+  int plays = 0;
+  GameStateManager::OnStateChanged.add([&](GameState c, GameState) { plays += c == GameState::Play; });
+  ASSERT_TRUE(h.runUntil([&] {
+    giftShown = giftShown || UIGift::Status() == UIAnimStatus::IsShow;
+    return plays > 0;
+  }, 60)) << "no play within a minute";
+  EXPECT_TRUE(giftShown) << "the run did not open on the gift";
+  EXPECT_GE(h.scene().find("SelfPlay")->getComponent<app::SelfPlay>()->popupsClosed(), 1);
+}

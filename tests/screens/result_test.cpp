@@ -69,6 +69,11 @@ struct Result : Shell {
     ASSERT_TRUE(runUntil([&] { return resultUp(); }, 4));
     ASSERT_EQ(screen().newUnlockedTitle->text, "New cocktail unlocked!");
   }
+  // A miss with too many fruits left for a continue: the result comes at once.
+  void missWithoutContinue() {
+    FruitManager::totalFruit = 6;
+    GameStateManager::SetCurrentState(GameState::GameOver);
+  }
   void lockAllWeaponsButFirst() {
     auto& list = *DataManager::WeaponDatas()->list;
     for (size_t i = 1; i < list.size(); ++i) {
@@ -153,6 +158,7 @@ TEST(ContinuePanel, CoinReviveCostsMoreForTheSecondAndNeedsTheCoins) {
   g.user().setTotalCoin(99);
   g.missWithTwoLeft();
   ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
+  g.h.runFor(0.35f);  // the buttons take presses a moment after they show
   EXPECT_EQ(g.screen().rebornByCoinDes->text, "-100");
   EXPECT_FALSE(g.shownButton(g.screen().rebornByAdsButton));
   ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornByCoinButton.get()));
@@ -567,6 +573,7 @@ TEST(Pacing, AnAnswerFromAnotherThreadIsHandledOnTheMainThread) {
   });
   g.missWithTwoLeft();
   ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
+  g.h.runFor(0.35f);  // the buttons take presses a moment after they show
   UIToast::instance()->message->text.clear();
   ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornByAdsButton.get()));
   g.h.frames(3);
@@ -847,4 +854,93 @@ TEST(ResultFrames, ACompletedLevelWithItsOfferAndNext) {
   EXPECT_EQ(g.screen().newUnlockedDescription->text, "Watch a video to unlock!");
   EXPECT_TRUE(g.shownButton(g.screen().nextButton));
   EXPECT_FALSE(g.shownButton(g.screen().restartButton));
+}
+
+// ---- taps that carry over ----
+
+namespace {
+Vec2 centreOf(Button* b) {
+  Vec3 c[4];
+  rectOf(*b)->worldCorners(c);
+  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+}  // namespace
+
+// A player still tapping to throw, or aiming at "No, thanks", reaches the continue panel's and
+// the result's buttons in their first moment on screen: those taps do nothing.
+TEST(TapsThatCarryOver, TheContinueButtonsIgnoreTheirFirstMoment) {
+  Result g;
+  g.toPlay();
+  int asked = 0;
+  ScreenHooks::ShowVideoReward.fill([&](AdCallback, const std::string&, const std::string&) { ++asked; });
+  g.missWithTwoLeft();
+  ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
+  float left = g.screen().rebornElapsedTime;
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornBySkipButton.get()));
+  g.h.frames(2);
+  EXPECT_LT(g.screen().rebornElapsedTime - left, 0.5f) << "the skip took a tap meant for the miss";
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornByAdsButton.get()));
+  g.h.frames(2);
+  EXPECT_EQ(asked, 0) << "a video started from a throw's tap";
+  g.h.runFor(static_cast<float>(UIGameOver::kPressDelay));
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornByAdsButton.get()));
+  g.h.frames(2);
+  EXPECT_EQ(asked, 1);
+  ScreenHooks::ShowVideoReward.clear();
+}
+
+TEST(TapsThatCarryOver, TheResultButtonsIgnoreTheirFirstMomentFromWhenTheyShow) {
+  // The result after a game over: Restart shows where "No, thanks" stood.
+  Result g;
+  g.toPlay();
+  g.missWithoutContinue();
+  ASSERT_TRUE(g.runUntil([&] { return g.shownButton(g.screen().restartButton); }, 8));
+  g.h.frames(3);  // the loading toast's overlay has gone
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().restartButton.get()));
+  g.h.runFor(0.15f);
+  EXPECT_EQ(g.screen().Status, UIAnimStatus::IsShow) << "Restart took a tap from its first moment";
+  g.h.runFor(0.2f);
+  EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Restart), 0);
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().restartButton.get()));
+  EXPECT_TRUE(g.runUntil([&] { return std::count(g.states.begin(), g.states.end(), GameState::Restart) > 0; }, 3));
+}
+
+// A press that began before a button appeared is not a press of that button, however long after
+// it is let go.
+TEST(TapsThatCarryOver, APressBegunBeforeTheButtonAppearedDoesNotTakeIt) {
+  Result g;
+  g.toPlay();
+  g.missWithoutContinue();
+  ASSERT_TRUE(g.runUntil([&] { return g.screen().Status == UIAnimStatus::IsAnimationShow; }, 2));
+  Vec2 at = centreOf(g.screen().restartButton.get());
+  g.h.engine().pointerDown(at);
+  ASSERT_TRUE(g.runUntil([&] { return g.shownButton(g.screen().restartButton); }, 8));
+  g.h.runFor(1);
+  g.h.engine().pointerUp(at);
+  g.h.frames(2);
+  EXPECT_EQ(std::count(g.states.begin(), g.states.end(), GameState::Restart), 0);
+  EXPECT_EQ(g.state(), GameState::GameOver);
+}
+
+// The revive video's request is pending until it is answered: more presses meanwhile ask nothing,
+// and after a failed answer the next press asks again.
+TEST(TapsThatCarryOver, ASecondVideoPressWhileItsRequestIsPendingDoesNothing) {
+  Result g;
+  g.toPlay();
+  std::vector<AdCallback> asked;
+  ScreenHooks::ShowVideoReward.fill([&](AdCallback cb, const std::string&, const std::string&) { asked.push_back(cb); });
+  g.missWithTwoLeft();
+  ASSERT_TRUE(g.runUntil([&] { return g.continueShown(); }, 3));
+  g.h.runFor(0.35f);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornByAdsButton.get()));
+    g.h.frames(3);
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  asked[0](AdEvent::NotAvailable);
+  g.h.frames(2);
+  ASSERT_TRUE(app::SelfPlay::tapButton(g.screen().rebornByAdsButton.get()));
+  g.h.frames(3);
+  EXPECT_EQ(asked.size(), 2u);
+  ScreenHooks::ShowVideoReward.clear();
 }

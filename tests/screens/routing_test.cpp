@@ -2,9 +2,16 @@
 // and the actions of the push message or local notification that opened the app.
 #include <gtest/gtest.h>
 
+#include "screens/popup_skin.hpp"
 #include "screens/popup_weapon.hpp"
+#include "screens/ui_game_over.hpp"
+#include "screens/ui_gift.hpp"
 
 #include "data/storage/save_file.hpp"
+#include "engine/input/input.hpp"
+#include "gameplay/game_statistics.hpp"
+#include "gameplay/playfield/fruit.hpp"
+#include "gameplay/playfield/weapon.hpp"
 #include "tests/screens/shell_support.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/ui_toast.hpp"
@@ -185,6 +192,161 @@ TEST(BackKey, TheGiftPopupClosesFirst) {
   EXPECT_TRUE(g.dialog().empty());
   ScreenHooks::GiftStatus.clear();
   ScreenHooks::GiftHide.clear();
+}
+
+namespace {
+// A quick press whose release arrives in the same frame's input as its press, as a window polled
+// a little late delivers a tap of the key.
+void quickBack(test::Harness& h) {
+  auto once = std::make_shared<bool>(true);
+  h.engine().frameHooks().push_back([once] {
+    if (!*once) return;
+    *once = false;
+    Input::pushKey(KeyCode::Escape, true);
+    Input::pushKey(KeyCode::Escape, false);
+  });
+}
+}  // namespace
+
+// After a level lost (left by the back key) and after one completed (left by MENU), a quick press
+// closes each gallery and the gift popup.
+TEST(BackKey, AQuickPressClosesEachGalleryAndTheGiftAfterALostAndACompletedLevel) {
+  for (GameState end : {GameState::GameOver, GameState::Complete}) {
+    Routed g;
+    ASSERT_TRUE(g.atMainScreen());
+    ASSERT_TRUE(g.tapPlay());
+    ASSERT_TRUE(g.inPlay());
+    FruitManager::totalFruit = 6;  // no continue offer
+    GameStateManager::SetCurrentState(end);
+    UIGameOver& result = *UIGameOver::instance;
+    ASSERT_TRUE(g.runUntil([&] { return result.buttonsShown(); }, 15)) << enumName(end);
+    g.h.runFor(0.6f);
+    if (end == GameState::GameOver)
+      g.back();
+    else
+      ASSERT_TRUE(app::SelfPlay::tapButton(result.backButton.get()));
+    ASSERT_TRUE(g.atMainScreen()) << enumName(end);
+    g.h.runFor(0.5f);
+    struct View {
+      const char* button;
+      std::function<UIAnimStatus()> status;
+    };
+    const View views[] = {{"WeaponButton", [] { return PopupWeapon::Status(); }},
+                          {"FruitButton", [] { return PopupSkin::Status(); }},
+                          {"GiftButton", [] { return UIGift::Status(); }}};
+    for (const View& v : views) {
+      Transform* b = g.main().transform().find(v.button);
+      ASSERT_TRUE(b && app::SelfPlay::tapButton(b->gameObject().getComponent<Button>())) << v.button;
+      ASSERT_TRUE(g.runUntil([&] { return v.status() == UIAnimStatus::IsShow; }, 3)) << v.button;
+      g.h.runFor(0.3f);
+      quickBack(g.h);
+      EXPECT_TRUE(g.runUntil([&] { return v.status() == UIAnimStatus::IsHide; }, 2)) << v.button << " after " << enumName(end);
+      EXPECT_TRUE(g.atMainScreen()) << v.button;
+      EXPECT_TRUE(g.dialog().empty()) << v.button;
+      g.h.runFor(0.5f);
+    }
+  }
+}
+
+// ---- the settings panel ----
+
+namespace {
+struct Settings : Routed {
+  Transform& root() { return UIManager::instance()->transform(); }
+  UIAnimation& popup() { return *root().find("SettingsPopup")->gameObject().getComponent<UIAnimation>(); }
+  Button* gear() { return root().find("SettingsButton")->gameObject().getComponent<Button>(); }
+  Button* ok() {
+    return popup().transform().find("SettingsPanel")->find("Close")->gameObject().getComponent<Button>();
+  }
+  bool open() {
+    return app::SelfPlay::tapButton(gear()) && runUntil([&] { return popup().Status() == UIAnimStatus::IsShow; }, 2);
+  }
+  bool closed() { return runUntil([&] { return popup().Status() == UIAnimStatus::IsHide; }, 2); }
+  void toPlay() {
+    ASSERT_TRUE(atMainScreen());
+    ASSERT_TRUE(tapPlay());
+    ASSERT_TRUE(inPlay());
+    h.runFor(1);
+  }
+};
+}  // namespace
+
+// Over a level in play the panel pauses it, takes the taps around it, closes by the back key and
+// resumes the level.
+TEST(SettingsPanel, InPlayItPausesSwallowsOutsideTapsAndTheBackKeyClosesAndResumes) {
+  Settings g;
+  g.toPlay();
+  ASSERT_TRUE(g.open());
+  EXPECT_EQ(g.state(), GameState::Pause);
+  // Below the panel, where the playfield is.
+  Vec2 outside{270, 40};
+  Graphic* hit = EventSystem::raycast(g.h.scene(), outside);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject().name, "SettingsPopup") << "the backdrop takes the tap";
+  // Nor does the coins-for-a-video offer beside the score take a tap through it.
+  Vec3 c[4];
+  rectOf(*g.root().find("CoinVideoOffer"))->worldCorners(c);
+  Graphic* onOffer = EventSystem::raycast(g.h.scene(), {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+  ASSERT_TRUE(onOffer);
+  EXPECT_EQ(onOffer->gameObject().name, "SettingsPopup");
+  int score = GameStatistics::Score();
+  WeaponScript* weapon = WeaponManager::CurrentWeapon();
+  g.h.engine().tap(outside);
+  g.h.runFor(0.5f);
+  EXPECT_EQ(GameStatistics::Score(), score);
+  EXPECT_EQ(WeaponManager::CurrentWeapon(), weapon) << "no throw behind the panel";
+  EXPECT_EQ(g.popup().Status(), UIAnimStatus::IsShow);
+  g.back();
+  EXPECT_TRUE(g.closed());
+  EXPECT_TRUE(g.dialog().empty()) << "the back key closes the panel, not the level";
+  EXPECT_TRUE(g.runUntil([&] { return g.state() == GameState::Play; }, 2));
+}
+
+// Closing resumes only a pause the panel made: not the player's own pause, not a run that ends.
+TEST(SettingsPanel, ClosingResumesOnlyAPauseThePanelMade) {
+  struct Case {
+    const char* name;
+    std::function<void(Settings&)> setUp;
+    GameState during, after;
+  };
+  const Case cases[] = {
+      {"paused by the player", [](Settings& g) {
+         g.toPlay();
+         ASSERT_TRUE(app::SelfPlay::tapButton(g.hud().pauseButton.get()));
+         ASSERT_TRUE(g.runUntil([&] { return g.state() == GameState::Pause; }));
+       }, GameState::Pause, GameState::Pause},
+      {"wait game over", [](Settings& g) {
+         g.toPlay();
+         GameStateManager::SetCurrentState(GameState::WaitGameOver);
+       }, GameState::WaitGameOver, GameState::WaitGameOver},
+      {"wait complete", [](Settings& g) {
+         g.toPlay();
+         GameStateManager::SetCurrentState(GameState::WaitComplete);
+       }, GameState::WaitComplete, GameState::WaitComplete},
+      {"main screen", [](Settings& g) { ASSERT_TRUE(g.atMainScreen()); }, GameState::Idle, GameState::Idle},
+  };
+  for (const Case& c : cases) {
+    for (bool byBackKey : {false, true}) {
+      Settings g;
+      c.setUp(g);
+      ASSERT_TRUE(g.open()) << c.name;
+      EXPECT_EQ(g.state(), c.during) << c.name;
+      bool waiting = c.during == GameState::WaitGameOver || c.during == GameState::WaitComplete;
+      if (byBackKey) {
+        g.h.engine().pressBack();
+        g.h.runFor(0.5f);
+      }
+      // While a run ends the back key does nothing, this panel's close included.
+      if (!byBackKey || waiting) {
+        EXPECT_EQ(g.popup().Status(), byBackKey ? UIAnimStatus::IsShow : g.popup().Status()) << c.name;
+        ASSERT_TRUE(app::SelfPlay::tapButton(g.ok())) << c.name;
+      }
+      EXPECT_TRUE(g.closed()) << c.name;
+      g.h.runFor(0.5f);
+      EXPECT_EQ(g.state(), c.after) << c.name << (byBackKey ? " (back key)" : " (OK)");
+      EXPECT_TRUE(g.dialog().empty()) << c.name << ": no QUIT!? or BACK!? on top of the panel";
+    }
+  }
 }
 
 // ---- opened by a notification ----
