@@ -433,7 +433,6 @@ TEST(PlayfieldMends, MoneyAndCountersAtTheTopOfTheirRangeStayThereThroughALevel)
     auto item = DataManager::SkinDatas()->GetById(id);
     int32_t count = item ? item->count : DataManager::CocktailDatas()->GetById(id)->count;
     EXPECT_EQ(count, kInt) << id;
-    }
   }
 }
 
