@@ -19,13 +19,14 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <string>
-#include <fcntl.h>
 #include <span>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
