@@ -1,8 +1,14 @@
 #include "services/local_game_service.hpp"
 
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "data/util/debug_mode.hpp"
+#include "engine/core/log.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/platform/dispatch.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
@@ -13,13 +19,41 @@ constexpr const char* kTag = "[LocalGameService] ";
 
 std::filesystem::path folder() { return eng::Paths::dataFolder(); }
 
-nlohmann::json readObject(const std::filesystem::path& file) {
-  if (auto text = eng::readTextFile(file)) {
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_object()) return j;
-    DebugMode::LogError(kTag + file.filename().string() + " is not readable; starting it afresh");
+// "achievements.json" and "leaderboard.json" map ids to whole numbers from `lo` to `hi`. A file of
+// any other shape reads as empty, with an error line, so nothing deeper than a flat map is ever
+// written back; an entry of the wrong type is dropped, so no later read of it can throw.
+nlohmann::json readCounts(const std::filesystem::path& file, int64_t lo, int64_t hi) {
+  const std::string name = file.filename().string();
+  std::string error;
+  int code = 0;
+  auto text = eng::readTextFile(file, &error, &code);
+  if (!text) {
+    if (code != ENOENT) eng::log::error(kTag + error + "; starting " + name + " afresh");
+    return nlohmann::json::object();
   }
-  return nlohmann::json::object();
+  auto j = eng::json::parseWithin(*text, 1, &error);
+  if (!j.is_discarded() && !j.is_object()) error = "not a JSON object";
+  if (!j.is_object()) {
+    eng::log::error(kTag + name + " is not readable (" + error + "); starting it afresh");
+    return nlohmann::json::object();
+  }
+  for (auto it = j.begin(); it != j.end();) {
+    if (eng::json::integerWithin(*it, lo, hi)) {
+      ++it;
+    } else {
+      eng::log::error(kTag + name + ": dropped \"" + it.key() + "\", not a whole number in range");
+      it = j.erase(it);
+    }
+  }
+  return j;
+}
+
+nlohmann::json readAchievements() {
+  return readCounts(folder() / "achievements.json", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+nlohmann::json readLeaderboard() {
+  return readCounts(folder() / "leaderboard.json", std::numeric_limits<int64_t>::min(),
+                    std::numeric_limits<int64_t>::max());
 }
 
 bool writeObject(const std::filesystem::path& file, const nlohmann::json& j) {
@@ -70,7 +104,7 @@ void LocalGameService::ReportScore(const std::string& leaderboard, long long sco
     bool ok = authenticated_;
     if (ok) {
       auto file = folder() / "leaderboard.json";
-      auto all = readObject(file);
+      auto all = readLeaderboard();
       all[leaderboard] = std::max(all.value(leaderboard, 0LL), score);
       ok = writeObject(file, all);
     }
@@ -83,7 +117,7 @@ void LocalGameService::IncrementAchievement(const std::string& id, int steps, st
     bool ok = authenticated_;
     if (ok) {
       auto file = folder() / "achievements.json";
-      auto all = readObject(file);
+      auto all = readAchievements();
       all[id] = all.value(id, 0) + steps;
       ok = writeObject(file, all);
     }
@@ -100,7 +134,7 @@ void LocalGameService::ShowLeaderboard(const std::string& id, std::function<void
 }
 
 void LocalGameService::ShowAchievements(std::function<void(std::string)> closed) {
-  DebugMode::Log(std::string(kTag) + "achievements screen: " + readObject(folder() / "achievements.json").dump());
+  DebugMode::Log(std::string(kTag) + "achievements screen: " + readAchievements().dump());
   later([closed = std::move(closed)] {
     if (closed) closed("Closed");
   });
@@ -151,8 +185,8 @@ void LocalGameService::CommitSavedGame(const std::string& name, const std::strin
   });
 }
 
-int LocalGameService::AchievementSteps(const std::string& id) { return readObject(folder() / "achievements.json").value(id, 0); }
+int LocalGameService::AchievementSteps(const std::string& id) { return readAchievements().value(id, 0); }
 
 long long LocalGameService::LeaderboardScore(const std::string& id) {
-  return readObject(folder() / "leaderboard.json").value(id, 0LL);
+  return readLeaderboard().value(id, 0LL);
 }
