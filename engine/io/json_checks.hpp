@@ -16,13 +16,13 @@ enum class DepthCheck { None, NotJson, TooDeep };
 // Counts nesting without building the document: a scalar is 0 deep, {"a": 1} 1, {"a": [1]} 2.
 DepthCheck checkDepth(std::string_view text, int maxDepth);
 
-// The document, or a discarded value with `error` ("not JSON", "nested deeper than N levels").
+// The document, or a discarded value with `error` ("not JSON", "nested too deep (over N levels)").
 template <class Json = nlohmann::json>
 Json parseWithin(std::string_view text, int maxDepth, std::string* error = nullptr) {
   DepthCheck check = checkDepth(text, maxDepth);
   if (check == DepthCheck::None) return Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (error)
-    *error = check == DepthCheck::NotJson ? "not JSON" : "nested deeper than " + std::to_string(maxDepth) + " levels";
+  if (error && check == DepthCheck::NotJson) *error = "not JSON";
+  else if (error) *error = "nested too deep (over " + std::to_string(maxDepth) + " levels)";
   return Json(Json::value_t::discarded);
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/dispatch.hpp"
@@ -191,6 +192,32 @@ TEST(Files, AppendNeverFollowsALink) {
   std::string error;
   EXPECT_FALSE(appendWhole(dir / "fifo", "line\n", &error));
   EXPECT_NE(error.find("fifo"), std::string::npos) << error;
+}
+
+// Nesting is counted on the text, so a document past the limit is never built.
+TEST(JsonChecks, DepthIsCountedBeforeAnythingIsBuilt) {
+  using json::DepthCheck;
+  struct Case { std::string text; int maxDepth; DepthCheck want; };
+  const Case cases[] = {
+      {"7", 0, DepthCheck::None},
+      {R"({"a": 1, "b": "x"})", 1, DepthCheck::None},
+      {R"({"a": [1]})", 1, DepthCheck::TooDeep},
+      {R"({"a": [1]})", 2, DepthCheck::None},
+      {R"([[], {}])", 1, DepthCheck::TooDeep},
+      {std::string(100000, '[') + std::string(100000, ']'), 32, DepthCheck::TooDeep},
+      {R"({"a": )", 5, DepthCheck::NotJson},
+      {"", 5, DepthCheck::NotJson},
+      {R"({"a": 1} trailing)", 5, DepthCheck::NotJson},
+  };
+  for (const auto& c : cases) EXPECT_EQ(json::checkDepth(c.text, c.maxDepth), c.want) << c.text.substr(0, 40);
+  std::string error;
+  EXPECT_TRUE(json::parseWithin(R"({"a": {"b": 1}})", 1, &error).is_discarded());
+  EXPECT_EQ(error, "nested too deep (over 1 levels)");
+  EXPECT_EQ(json::parseWithin<nlohmann::ordered_json>(R"({"b": 1, "a": 2})", 1).begin().key(), "b");
+  EXPECT_TRUE(json::integerWithin(nlohmann::json(5), 0, 5));
+  EXPECT_FALSE(json::integerWithin(nlohmann::json(6), 0, 5));
+  EXPECT_FALSE(json::integerWithin(nlohmann::json(3.0), 0, 5));
+  EXPECT_FALSE(json::integerWithin(nlohmann::json(UINT64_MAX), 0, INT64_MAX));
 }
 
 // ---------------------------------------------------------------- paths

@@ -11,6 +11,7 @@
 
 #include "data/data_manager.hpp"
 #include "data/storage/game_data_nrbf.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/io/nrbf.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/files.hpp"
@@ -54,6 +55,14 @@ std::shared_ptr<LocalGameService> signedIn(test::Harness& h) {
   return service;
 }
 
+// What the service wrote back is never deeper than the flat map it reads.
+void expectWrittenFlat(const fs::path& file) {
+  if (!fs::is_regular_file(file)) return;
+  auto text = eng::readTextFile(file).value_or("");
+  EXPECT_EQ(eng::json::checkDepth(text, 1), eng::json::DepthCheck::None) << text.substr(0, 200);
+  EXPECT_LT(text.size(), 4096u);
+}
+
 struct DataFile {
   const char* name;
   std::string healthy;     // cut in half for Truncated
@@ -81,6 +90,7 @@ const std::vector<DataFile>& dataFiles() {
          bool writable = !fs::is_directory(eng::Paths::dataFolder() / "achievements.json");
          EXPECT_EQ(done, writable);
          EXPECT_EQ(LocalGameService::AchievementSteps(kProbe), writable ? 2 : 0) << "the increment is not lost";
+         expectWrittenFlat(eng::Paths::dataFolder() / "achievements.json");
        }},
       {"leaderboard.json", R"({"a": 30, "b": 40})", R"({"sb_probe": null, "a": [30]})",
        R"({"sb_probe": 99999999999999999999999})",
@@ -90,6 +100,7 @@ const std::vector<DataFile>& dataFiles() {
          h.frames(2);
          bool writable = !fs::is_directory(eng::Paths::dataFolder() / "leaderboard.json");
          EXPECT_EQ(LocalGameService::LeaderboardScore(kProbe), writable ? 5 : 0);
+         expectWrittenFlat(eng::Paths::dataFolder() / "leaderboard.json");
        }},
       {"ads.json", SimAdsConfig{}.toJson(), R"({"fillRate": "sb_probe", "show": 3, "offline": "yes"})",
        R"({"loadLatency": 1e300})",
