@@ -19,10 +19,10 @@ constexpr const char* kTag = "[LocalGameService] ";
 
 std::filesystem::path folder() { return eng::Paths::dataFolder(); }
 
-// "achievements.json" and "leaderboard.json" map ids to whole numbers from `lo` to `hi`. A file of
-// any other shape reads as empty, with an error line, so nothing deeper than a flat map is ever
-// written back; an entry of the wrong type is dropped, so no later read of it can throw.
-nlohmann::json readCounts(const std::filesystem::path& file, int64_t lo, int64_t hi) {
+// "achievements.json" and "leaderboard.json" map ids to whole numbers (steps are ints, scores
+// 64-bit). A file of any other shape reads as empty, with an error line, so nothing deeper than a
+// flat map is ever written back; an entry of the wrong type is dropped, so no read of it throws.
+nlohmann::json readObject(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
   std::string error;
   int code = 0;
@@ -37,6 +37,9 @@ nlohmann::json readCounts(const std::filesystem::path& file, int64_t lo, int64_t
     eng::log::error(kTag + name + " is not readable (" + error + "); starting it afresh");
     return nlohmann::json::object();
   }
+  const bool steps = name == "achievements.json";
+  const int64_t lo = steps ? std::numeric_limits<int>::min() : std::numeric_limits<int64_t>::min();
+  const int64_t hi = steps ? std::numeric_limits<int>::max() : std::numeric_limits<int64_t>::max();
   for (auto it = j.begin(); it != j.end();) {
     if (eng::json::integerWithin(*it, lo, hi)) {
       ++it;
@@ -46,14 +49,6 @@ nlohmann::json readCounts(const std::filesystem::path& file, int64_t lo, int64_t
     }
   }
   return j;
-}
-
-nlohmann::json readAchievements() {
-  return readCounts(folder() / "achievements.json", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-}
-nlohmann::json readLeaderboard() {
-  return readCounts(folder() / "leaderboard.json", std::numeric_limits<int64_t>::min(),
-                    std::numeric_limits<int64_t>::max());
 }
 
 bool writeObject(const std::filesystem::path& file, const nlohmann::json& j) {
@@ -104,7 +99,7 @@ void LocalGameService::ReportScore(const std::string& leaderboard, long long sco
     bool ok = authenticated_;
     if (ok) {
       auto file = folder() / "leaderboard.json";
-      auto all = readLeaderboard();
+      auto all = readObject(file);
       all[leaderboard] = std::max(all.value(leaderboard, 0LL), score);
       ok = writeObject(file, all);
     }
@@ -117,7 +112,7 @@ void LocalGameService::IncrementAchievement(const std::string& id, int steps, st
     bool ok = authenticated_;
     if (ok) {
       auto file = folder() / "achievements.json";
-      auto all = readAchievements();
+      auto all = readObject(file);
       all[id] = all.value(id, 0) + steps;
       ok = writeObject(file, all);
     }
@@ -134,7 +129,7 @@ void LocalGameService::ShowLeaderboard(const std::string& id, std::function<void
 }
 
 void LocalGameService::ShowAchievements(std::function<void(std::string)> closed) {
-  DebugMode::Log(std::string(kTag) + "achievements screen: " + readAchievements().dump());
+  DebugMode::Log(std::string(kTag) + "achievements screen: " + readObject(folder() / "achievements.json").dump());
   later([closed = std::move(closed)] {
     if (closed) closed("Closed");
   });
@@ -185,8 +180,8 @@ void LocalGameService::CommitSavedGame(const std::string& name, const std::strin
   });
 }
 
-int LocalGameService::AchievementSteps(const std::string& id) { return readAchievements().value(id, 0); }
+int LocalGameService::AchievementSteps(const std::string& id) { return readObject(folder() / "achievements.json").value(id, 0); }
 
 long long LocalGameService::LeaderboardScore(const std::string& id) {
-  return readLeaderboard().value(id, 0LL);
+  return readObject(folder() / "leaderboard.json").value(id, 0LL);
 }
