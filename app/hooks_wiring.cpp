@@ -122,11 +122,7 @@ void wireHooks() {
   ScreenHooks::AdSetStatus.fill([](AdType type, AdEvent event, const std::string& placementName, const std::string& itemId) {
     AdsManager::SetStatus(type, event, placementName, itemId);
   });
-  // The result screen names no leaderboard: the game service's own setting says which.
-  ScreenHooks::LeaderBoardSet.fill([](const std::string& id, long long score) {
-    GPGSManager* g = GPGSManager::instance();
-    GPGSManager::LeaderBoardSet(id.empty() && g ? g->defaultLeaderBoard : id, score, false);
-  });
+  ScreenHooks::LeaderBoardSet.fill([](const std::string& id, long long score) { GPGSManager::LeaderBoardSet(id, score, false); });
   ScreenHooks::ShowResult.fill([](GameState state) {
     if (UIGameOver* screen = UIGameOver::instance) screen->Show(state);
   });

@@ -6,27 +6,30 @@
 //   sliceblend-midi chart FILE       the song's chart (notes and combos) as JSON
 //   sliceblend-midi rate [--renumber] [FILE...]
 //                                    rates the packaged stages (or the files) by difficulty
+//
+// Only `rate` reads through the downloader and runs the engine; it lives in sliceblend-midi-rate
+// beside this program, which it starts, so that the other verbs load no window, sound or network
+// library. A parsed song is never freed: the process gives its memory back faster at exit than
+// freeing hundreds of thousands of messages would.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <set>
-#include <thread>
-#include <unistd.h>
+#include <optional>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/midi_tool_log.hpp"
 #include "charts/midi/midi_file_reader.hpp"
 #include "charts/midi/midi_file_writer.hpp"
 #include "charts/midi_helper.hpp"
-#include "data/catalog_assets.hpp"
-#include "data/item_datas.hpp"
-#include "data/storage/www_helper.hpp"
-#include "engine/core/log.hpp"
-#include "engine/io/http.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/platform/files.hpp"
-#include "engine/runtime/engine.hpp"
 
 namespace {
 
@@ -57,15 +60,16 @@ std::optional<std::vector<uint8_t>> readBytes(const std::string& path) {
   return bytes;
 }
 
-// Reads and parses a file, or says why not on standard error.
-std::optional<MidiFile> load(const std::string& path) {
+// Reads and parses a file, or says why not on standard error. The song lives until the process
+// ends (see the top of the file).
+const MidiFile* load(const std::string& path) {
   auto bytes = readBytes(path);
-  if (!bytes) return std::nullopt;
+  if (!bytes) return nullptr;
   try {
-    return MidiFileReader::FromBytes(*bytes);
+    return new MidiFile(MidiFileReader::FromBytes(*bytes));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
-    return std::nullopt;
+    return nullptr;
   }
 }
 
@@ -111,9 +115,9 @@ int stats(const std::string& path) {
   auto bytes = readBytes(path);
   if (!bytes) return 1;
   auto start = std::chrono::steady_clock::now();
-  std::optional<MidiFile> f;
+  const MidiFile* f = nullptr;
   try {
-    f.emplace(MidiFileReader::FromBytes(*bytes));
+    f = new MidiFile(MidiFileReader::FromBytes(*bytes));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
@@ -133,7 +137,7 @@ int stats(const std::string& path) {
 }
 
 int rewrite(const std::string& in, const std::string& out) {
-  auto f = load(in);
+  const MidiFile* f = load(in);
   if (!f) return 1;
   MemoryOutputStream buffer;
   try {
@@ -150,58 +154,13 @@ int rewrite(const std::string& in, const std::string& out) {
   return 0;
 }
 
-// A headless engine with a scratch data folder (so the download cache starts empty) and the
-// components the chart tool runs on. Only errors and warnings reach standard error.
-class ChartRuntime {
- public:
-  ChartRuntime() : dir_(std::filesystem::temp_directory_path() / ("sliceblend-midi-" + std::to_string(::getpid()))) {
-    eng::log::setEcho(false);
-    sink_ = eng::log::addSink([](eng::LogLevel level, std::string_view text) {
-      if (level != eng::LogLevel::Info) std::fprintf(stderr, "%s: %.*s\n", eng::toString(level), static_cast<int>(text.size()), text.data());
-    });
-    eng::EngineOptions o;
-    o.headless = true;
-    o.audio = false;
-    o.dataDir = dir_;
-    engine_ = std::make_unique<eng::Engine>(o);
-    auto& go = engine_->scene().create("MidiHelper");
-    go.addComponent<WWWHelper>();
-    helper = &go.addComponent<MidiHelper>();
-    // The songs are files: the downloader reads them through file:// addresses, so no network is
-    // needed, but it asks for one first.
-    eng::http::overrideReachability(eng::http::Reachability::ReachableViaLocalAreaNetwork);
-  }
-  ~ChartRuntime() {
-    engine_.reset();
-    eng::log::removeSink(sink_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  // Runs the task on the chart component until it has ended.
-  bool run(eng::Task task, float maxSeconds) {
-    // Frames are simulated time; a short sleep between them lets file reads on the transfer
-    // thread keep up with the downloader's time-outs.
-    auto handle = helper->startTask(std::move(task));
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-    while (helper->isTaskRunning(handle)) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      engine_->runFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
-  MidiHelper* helper = nullptr;
-
- private:
-  std::filesystem::path dir_;
-  int sink_ = 0;
-  std::unique_ptr<eng::Engine> engine_;
-};
-
 int chart(const std::string& path) {
   auto bytes = readBytes(path);
   if (!bytes) return 1;
-  ChartRuntime runtime;
+  // The chart builder reads its settings from the chart component, which needs a scene only.
+  QuietLog quiet;
+  eng::Scene scene;
+  scene.create("MidiHelper").addComponent<MidiHelper>();
   std::shared_ptr<NoteList> notes;
   MidiHelper::GetNotes([&notes](std::shared_ptr<NoteList> n) { notes = std::move(n); }, MidiType::Default, *bytes);
   if (!notes) return 1;
@@ -215,52 +174,18 @@ int chart(const std::string& path) {
   return 0;
 }
 
-int rate(std::vector<std::string> args) {
-  bool renumber = !args.empty() && args[0] == "--renumber";
-  if (renumber) args.erase(args.begin());
-  if (renumber && !args.empty()) {
-    std::fputs("rate --renumber takes no files: it renumbers the stage catalogue\n", stderr);
-    return 2;
-  }
-  std::shared_ptr<StageDatas> stages;
-  std::string file = catalog_assets::DataFile("stages").string();
-  if (args.empty()) {
-    std::string error;
-    stages = catalog_assets::LoadStages(file, &error);
-    if (!stages) {
-      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
-      return 1;
-    }
-  } else {
-    // One stage per file, named by the file, reached through the downloader as a file:// address.
-    stages = std::make_shared<StageDatas>();
-    std::set<std::string> ids;
-    for (size_t i = 0; i < args.size(); ++i) {
-      auto s = std::make_shared<StageData>();
-      std::string id = std::filesystem::path(args[i]).stem().string();
-      for (int n = 2; !ids.insert(id).second; ++n) id = std::filesystem::path(args[i]).stem().string() + "_" + std::to_string(n);
-      s->id = id;
-      s->index = static_cast<int32_t>(i);
-      s->trackDatas = NewList<TrackData>();
-      auto track = std::make_shared<TrackData>();
-      track->urlMid = eng::http::fileUrl(args[i]);
-      s->trackDatas->add(track);
-      stages->list->push_back(s);
-    }
-  }
-  ChartRuntime runtime;
-  if (!runtime.run(MidiHelper::DoAnalysicMidi(stages), 600)) {
-    std::fputs("the analysis did not finish\n", stderr);
-    return 1;
-  }
-  for (const auto& d : MidiHelper::midiLevelDatas) std::printf("%s\n", MidiHelper::Report(*d).c_str());
-  std::printf("%s\n", MidiHelper::LevelTable(MidiHelper::SortedByPoint(MidiHelper::midiLevelDatas)).c_str());
-  if (renumber) {
-    MidiHelper::ReoderStageByMidiLevel(*stages);
-    if (!catalog_assets::Save(*stages, file)) return 1;
-    std::printf("renumbered %s\n", file.c_str());
-  }
-  return 0;
+// Runs sliceblend-midi-rate from this program's folder with the verb's arguments.
+int rate(char** args) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::string rater = (ec ? std::filesystem::path() : self.parent_path() / "sliceblend-midi-rate").string();
+  std::vector<char*> argv = {rater.data()};
+  for (; *args; ++args) argv.push_back(*args);
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  ::execv(rater.c_str(), argv.data());
+  std::fprintf(stderr, "%s: %s\n", rater.c_str(), std::strerror(errno));
+  return 1;
 }
 
 }  // namespace
@@ -270,12 +195,12 @@ int main(int argc, char** argv) {
   std::string verb = argv[1];
   if (verb == "--help" || verb == "-h" || verb == "help") return usage(stdout);
   if (verb == "rewrite") return argc == 4 ? rewrite(argv[2], argv[3]) : usage(stderr);
-  if (verb == "rate") return rate(std::vector<std::string>(argv + 2, argv + argc));
+  if (verb == "rate") return rate(argv + 2);
   if (argc != 3) return usage(stderr);
   if (verb == "stats") return stats(argv[2]);
   if (verb == "chart") return chart(argv[2]);
   if (verb != "dump" && verb != "print") return usage(stderr);
-  auto f = load(argv[2]);
+  const MidiFile* f = load(argv[2]);
   if (!f) return 1;
   return verb == "dump" ? dump(*f) : print(*f);
 }

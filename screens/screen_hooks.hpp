@@ -109,7 +109,7 @@ struct ScreenHooks {
       AdSetStatus{};  // ad service's status report (an offer put up); empty: nothing is reported
 
   // ---- the result screen's neighbours ----
-  static inline eng::Hook<void(const std::string& leaderboardId, long long score)> LeaderBoardSet{};  // game service ("" id: its own leaderboard); empty: nothing is reported
+  static inline eng::Hook<void(const std::string& leaderboardId, long long score)> LeaderBoardSet{};  // game service; empty: nothing is reported
   static inline eng::Hook<void(std::shared_ptr<WeaponData> weapon)> ShowWeaponGallery{};  // weapon gallery on that weapon; empty: nothing opens
 
   // ---- what the galleries and the gift popup ask of the ad service, analytics and notifications ----

@@ -31,7 +31,7 @@ class UIGameOver : public UIGameOverBase<UIGameOver> {
   std::string soundFxEnd;
   std::string placementUnlockWeapon = "UnlockWeaponOnGameOver";
   std::string placementGetMoreCoin = "GetMoreCoinOnGameOver";
-  std::string leaderboardId;  // empty: the game service's own leaderboard
+  std::string leaderboardId = "leaderboard_highest_level";  // the game-service project's leaderboard of levels
   // Real seconds an interstitial may take to answer before Restart or Next show without it.
   float interstitialTimeOut = 10;
 

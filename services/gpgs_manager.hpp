@@ -14,6 +14,7 @@
 #include "engine/core/event.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/gui/widgets.hpp"
+#include "engine/render/image.hpp"
 #include "services/game_service_sdk.hpp"
 
 class GPGSManager : public eng::Component {
@@ -57,6 +58,31 @@ class GPGSManager : public eng::Component {
   void LoadGameData(std::function<void(int, std::shared_ptr<GameData>)> onDone);
   static std::optional<std::string> ToString(const GameData* data);
   static std::shared_ptr<GameData> ToObject(std::string_view text);
+  // True while a cloud read before the first commit, or a commit, is in flight or waiting.
+  bool cloudWorkInFlight() const { return reading_ || held_ || committing_ || waiting_; }
+
+  // Developer operations: nothing in the game calls them. They need the client to be the active
+  // service (it is once initialised) and otherwise throw to their caller.
+  using Sdk = GameServiceSdk;
+  void GetUserStats(std::function<void(int status, Sdk::PlayerStats stats)> result);
+  // Both only reveal: the service offers no reset to a game.
+  void ResetArchivement(const std::string& id);
+  void ResetAllArchivement();
+  void UnlockAchievement(const std::string& id, double progress, FlagCallback success);
+  void UnlockAchievement(const std::string& id, FlagCallback success);
+  void IncrementAchievement(const std::string& id, int steps, FlagCallback success);
+  void GetLeaderboard(const std::string& id);
+  void LoadUsersAndDisplay(const Sdk::ScorePage& lb);
+  void GetScores(const std::string& id, int rowCount, Sdk::ScoreCollection collection, Sdk::ScoreTimeSpan time);
+  void GetScoresNextPage(const Sdk::ScorePage& data, int rowCount);
+  void GetFriends();
+  void ShowSelectUI(std::function<void(std::string status, Sdk::SavedGameMetadata game)> onSavedGameSelected,
+                    int maxNumToDisplay, bool allowCreateNew, bool allowDelete);
+  void OpenSavedGame(const std::string& filename,
+                     std::function<void(int status, Sdk::SavedGameMetadata game)> onSavedGameOpened);
+  void DeleteGameData(std::function<void(int status)> onDone);
+  // 1024 x 700 from the screen's bottom-left corner, as wide as the screen and 700/1024 of that high.
+  eng::Image savedImage() const;
 
   void awake() override;
   void start() override;
@@ -74,10 +100,24 @@ class GPGSManager : public eng::Component {
     std::string text;
     std::vector<std::function<void(int)>> callbacks;
   };
+  void queueCommit(Commit commit);
   void startCommit(Commit commit);
   void commitDone();
+  static Sdk& activeSdk();
+  // Opens and reads the saved game: the open's or the read's status (1 once read) and the record,
+  // none when the text did not decode.
+  void readSavedGame(std::function<void(int status, std::shared_ptr<GameData> data)> done);
+  void delivered(const std::shared_ptr<GameData>& data);
+  // The cloud copy is read and merged before this run's first commit, or that commit would
+  // replace a copy holding more play than this device.
+  void readBeforeFirstCommit();
+  void commitHeld();
 
   static inline GPGSManager* instance_ = nullptr;
   bool committing_ = false;
   std::optional<Commit> waiting_;
+  bool cloudRead_ = false;
+  bool reading_ = false;
+  std::optional<Commit> held_;  // the saves asked for while that read runs
+  std::optional<std::vector<std::function<void(int)>>> joinNext_;  // callers the next commit answers too
 };

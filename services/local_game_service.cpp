@@ -1,6 +1,9 @@
 #include "services/local_game_service.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -136,16 +139,20 @@ void LocalGameService::ShowAchievements(std::function<void(std::string)> closed)
 }
 
 void LocalGameService::ShowSavedGames(const std::string& title, int maxShown, bool, bool,
-                                      std::function<void(std::string)> closed) {
+                                      std::function<void(std::string, SavedGameMetadata)> closed) {
   DebugMode::Log(std::string(kTag) + "saved-game picker \"" + title + "\" (at most " + std::to_string(maxShown) + ")");
+  // No one to pick: it closes as a player closing it would.
   later([closed = std::move(closed)] {
-    if (closed) closed("Closed");
+    if (closed) closed("Closed", {});
   });
 }
 
-void LocalGameService::OpenSavedGame(const std::string& name, std::function<void(int)> done) {
+// One version of each saved game is kept, so no conflict arises to settle.
+void LocalGameService::OpenSavedGame(const std::string& name, ConflictPolicy,
+                                     std::function<void(int, SavedGameMetadata)> done) {
   later([this, self = shared_from_this(), name, done = std::move(done)] {
-    if (done) done(authenticated_ ? 1 : -3);
+    int status = authenticated_ ? 1 : -3;
+    if (done) done(status, SavedGameMetadata{name, "", status == 1});
   });
 }
 
@@ -177,6 +184,174 @@ void LocalGameService::CommitSavedGame(const std::string& name, const std::strin
       if (ok) ++commits_;
     }
     if (done) done(status);
+  });
+}
+
+void LocalGameService::DeleteSavedGame(const std::string& name) {
+  std::error_code ec;
+  bool removed = std::filesystem::remove(savedGameFile(name), ec);
+  std::filesystem::remove(folder() / "cloud" / (name + ".meta.json"), ec);
+  DebugMode::Log(std::string(kTag) + "saved game \"" + name + "\" " + (removed ? "deleted" : "was not there"));
+}
+
+void LocalGameService::LoadPlayerStats(std::function<void(int, PlayerStats)> done) {
+  later([this, self = shared_from_this(), done = std::move(done)] {
+    // Signed in, the player is playing now; 4 is the service's "sign-in required".
+    if (done) done(authenticated_ ? 0 : 4, authenticated_ ? PlayerStats{0, -1} : PlayerStats{});
+  });
+}
+
+GameServiceSdk::Achievement LocalGameService::achievement(const std::string& id) const {
+  auto it = achievements_.find(id);
+  Achievement a = it != achievements_.end() ? it->second : Achievement{};
+  a.id = id;
+  a.completedSteps = AchievementSteps(id);
+  return a;
+}
+
+void LocalGameService::RevealAchievement(const std::string& id, std::function<void(bool)> done) {
+  later([this, self = shared_from_this(), id, done = std::move(done)] {
+    bool ok = authenticated_ && !id.empty();
+    if (ok) achievements_[id].revealed = true;
+    if (done) done(ok);
+  });
+}
+
+void LocalGameService::LoadAchievements(std::function<void(std::vector<Achievement>)> done) {
+  later([this, self = shared_from_this(), done = std::move(done)] {
+    std::vector<Achievement> all;
+    if (authenticated_) {
+      std::vector<std::string> ids;
+      nlohmann::json steps = readObject(folder() / "achievements.json");
+      for (auto it = steps.begin(); it != steps.end(); ++it) ids.push_back(it.key());
+      for (auto& [id, state] : achievements_) ids.push_back(id);
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+      for (auto& id : ids) all.push_back(achievement(id));
+    }
+    if (done) done(std::move(all));
+  });
+}
+
+void LocalGameService::ReportProgress(const std::string& id, double percent, std::function<void(bool)> done) {
+  later([this, self = shared_from_this(), id, percent, done = std::move(done)] {
+    bool ok = authenticated_ && !id.empty() && std::isfinite(percent);
+    if (ok) {
+      // Progress only rises, as on the service.
+      Achievement& a = achievements_[id];
+      a.percentCompleted = std::clamp(std::max(a.percentCompleted, percent), 0.0, 100.0);
+      a.revealed = true;
+      a.completed = a.completed || a.percentCompleted >= 100;
+    }
+    if (done) done(ok);
+  });
+}
+
+void LocalGameService::UnlockAchievement(const std::string& id, std::function<void(bool)> done) {
+  later([this, self = shared_from_this(), id, done = std::move(done)] {
+    bool ok = authenticated_ && !id.empty();
+    if (ok) {
+      Achievement& a = achievements_[id];
+      a.revealed = a.completed = true;
+      a.percentCompleted = 100;
+    }
+    if (done) done(ok);
+  });
+}
+
+std::vector<GameServiceSdk::Score> LocalGameService::board(const std::string& id) const {
+  std::vector<Score> all;
+  if (auto it = rivals.find(id); it != rivals.end())
+    for (const Rival& r : it->second) all.push_back({r.id, r.score, std::to_string(r.score), 0});
+  if (readObject(folder() / "leaderboard.json").contains(id)) {
+    long long best = LeaderboardScore(id);
+    all.push_back({kPlayerId, best, std::to_string(best), 0});
+  }
+  std::stable_sort(all.begin(), all.end(), [](const Score& a, const Score& b) { return a.value > b.value; });
+  for (size_t i = 0; i < all.size(); ++i) all[i].rank = static_cast<long long>(i) + 1;
+  return all;
+}
+
+GameServiceSdk::ScorePage LocalGameService::page(const std::string& id, size_t first, int rowCount) const {
+  ScorePage p;
+  p.leaderboardId = p.title = id;
+  p.valid = authenticated_ && rowCount > 0 && !id.empty();
+  if (!p.valid) return p;
+  auto all = board(id);
+  p.approximateCount = static_cast<long long>(all.size());
+  size_t end = std::min(all.size(), first + static_cast<size_t>(rowCount));
+  for (size_t i = first; i < end; ++i) p.scores.push_back(all[i]);
+  if (end < all.size()) p.nextPageToken = std::to_string(end);
+  return p;
+}
+
+void LocalGameService::LoadScores(const std::string& id, std::function<void(bool, ScorePage)> done) {
+  later([this, self = shared_from_this(), id, done = std::move(done)] {
+    ScorePage p = page(id, 0, 10);
+    if (done) done(p.valid, std::move(p));
+  });
+}
+
+void LocalGameService::LoadPlayerCenteredScores(const std::string& id, int rowCount, ScoreCollection collection,
+                                                ScoreTimeSpan timeSpan, std::function<void(ScorePage)> done) {
+  later([this, self = shared_from_this(), id, rowCount, collection, timeSpan, done = std::move(done)] {
+    auto all = board(id);
+    auto me = std::find_if(all.begin(), all.end(), [](const Score& s) { return s.userId == kPlayerId; });
+    size_t first = 0;
+    if (me != all.end() && rowCount > 0) {
+      size_t at = static_cast<size_t>(me - all.begin());
+      size_t half = static_cast<size_t>(rowCount) / 2;
+      size_t lastFull = all.size() > static_cast<size_t>(rowCount) ? all.size() - static_cast<size_t>(rowCount) : 0;
+      first = std::min(at > half ? at - half : 0, lastFull);
+    }
+    ScorePage p = page(id, first, rowCount);
+    p.collection = collection;
+    p.timeSpan = timeSpan;
+    if (done) done(std::move(p));
+  });
+}
+
+void LocalGameService::LoadMoreScores(const ScorePage& after, int rowCount, std::function<void(ScorePage)> done) {
+  later([this, self = shared_from_this(), after, rowCount, done = std::move(done)] {
+    size_t first = 0;
+    const std::string& token = after.nextPageToken;
+    auto [end, err] = std::from_chars(token.data(), token.data() + token.size(), first);
+    ScorePage p;
+    if (!token.empty() && err == std::errc() && end == token.data() + token.size()) {
+      p = page(after.leaderboardId, first, rowCount);
+    } else {
+      p.leaderboardId = p.title = after.leaderboardId;  // no page after the last one
+    }
+    p.collection = after.collection;
+    p.timeSpan = after.timeSpan;
+    if (done) done(std::move(p));
+  });
+}
+
+void LocalGameService::LoadUsers(const std::vector<std::string>& userIds,
+                                 std::function<void(std::vector<UserProfile>)> done) {
+  later([this, self = shared_from_this(), userIds, done = std::move(done)] {
+    std::vector<UserProfile> found;
+    for (const std::string& id : userIds) {
+      if (!authenticated_) break;
+      if (id == kPlayerId) {
+        found.push_back({id, userName});
+        continue;
+      }
+      for (auto& [board, list] : rivals) {
+        auto r = std::find_if(list.begin(), list.end(), [&](const Rival& x) { return x.id == id && !x.name.empty(); });
+        if (r == list.end()) continue;
+        found.push_back({id, r->name});
+        break;
+      }
+    }
+    if (done) done(std::move(found));
+  });
+}
+
+void LocalGameService::LoadFriends(std::function<void(bool, std::vector<UserProfile>)> done) {
+  later([this, self = shared_from_this(), done = std::move(done)] {
+    if (done) done(authenticated_, authenticated_ ? friends : std::vector<UserProfile>{});
   });
 }
 

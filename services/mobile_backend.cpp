@@ -96,13 +96,13 @@ std::optional<Stored> readStore() {
   }
   // The deepest the store goes: {"values": {"key": "value"}}.
   nlohmann::json doc = eng::json::parseWithin(*text, 2);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("fetchTime") || !doc["fetchTime"].is_string() ||
-      !doc.contains("values") || !doc["values"].is_object()) {
+  std::optional<Clock::time_point> time;
+  if (!doc.is_discarded() && doc.is_object() && doc.contains("fetchTime") && doc["fetchTime"].is_string())
+    time = eng::WallClock::parseIso(doc["fetchTime"].get<std::string>());
+  if (!time || !doc.contains("values") || !doc["values"].is_object()) {
     eng::log::error(std::string("[RemoteConfig] ") + kStoreFile + " is unreadable; values from it are ignored");
     return std::nullopt;
   }
-  auto time = eng::WallClock::parseIso(doc["fetchTime"].get<std::string>());
-  if (!time) return std::nullopt;
   Stored s{*time, {}};
   for (auto& [key, v] : doc["values"].items())
     if (auto t = valueText(v)) s.values[key] = *t;
@@ -160,7 +160,10 @@ eng::Task fetchTask(int cacheExpirationHours, std::function<void(SdkTask)> done)
     task.errors.push_back({true, "Fetch", "the backend refused the fetch"});
   } else {
     auto stored = readStore();
-    if (stored && cacheExpirationHours > 0 && now - stored->fetchTime < std::chrono::hours(cacheExpirationHours)) {
+    // A fetch time after now (a clock set back, an edited file) is no proof of freshness: expired.
+    // Compared, not subtracted: a time from centuries away would overflow the difference.
+    if (stored && cacheExpirationHours > 0 && stored->fetchTime <= now &&
+        stored->fetchTime > now - std::chrono::hours(cacheExpirationHours)) {
       eng::log::info("[RemoteConfig] values from the cache of " + eng::WallClock::formatIso(stored->fetchTime));
       state().fetched = stored->values;
       state().hasFetched = true;

@@ -3,9 +3,36 @@
 #include <nlohmann/json.hpp>
 
 #include "data/util/debug_mode.hpp"
+#include "services/android/plugin_helper.hpp"
 #include "ui/ui_manager.hpp"
 
+namespace android = eng::android;
+
 namespace {
+
+AndroidClass referrerClass{ReferrerHelper::javaClass};
+
+// The app's Android helper class: the referrer calls take the application context first.
+class AndroidReferrerClient final : public ReferrerClient {
+ public:
+  explicit AndroidReferrerClient(const android::JavaClass& ajc) : ajc_(ajc) {}
+  std::string GetJson() override { return android::text(ajc_.callStatic("GetJson", {PluginHelper::AppContext()})); }
+  void SetCallbackObject(const std::string& objectName) override { ajc_.callStatic("SetCallbackObject", {objectName}); }
+  void SetCallbackMethodSuccess(const std::string& methodName) override {
+    ajc_.callStatic("SetCallbackMethodSuccess", {methodName});
+  }
+  void Test(const std::string& referrer) override {
+    ajc_.callStatic("Test", {PluginHelper::AppContext(), referrer});
+  }
+
+ private:
+  const android::JavaClass& ajc_;
+};
+
+std::unique_ptr<AndroidReferrerClient>& androidClient() {
+  static std::unique_ptr<AndroidReferrerClient> c;
+  return c;
+}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -45,10 +72,33 @@ UtmInfo ReferrerHelper::Decode(const std::string& json) {
           member(doc, "utmCampaign")};
 }
 
+ReferrerClient* ReferrerHelper::native() {
+  if (!PluginHelper::OnAndroid()) return client_.get();
+  const android::JavaClass* ajc = referrerClass.Ajc();
+  if (!ajc) return nullptr;
+  if (!androidClient()) androidClient() = std::make_unique<AndroidReferrerClient>(*ajc);
+  return androidClient().get();
+}
+
+void ReferrerHelper::awake() {
+  instance_ = this;
+  // Through the instance, so a message after a reset of the statics reaches no destroyed component.
+  android::addReceiver("Referrer", "OnReceive", [](const std::string& data) {
+    if (instance_) instance_->OnReceive(data);
+  });
+}
+
+void ReferrerHelper::onDestroy() {
+  if (instance_ != this) return;
+  instance_ = nullptr;
+  android::removeReceivers("Referrer");
+}
+
 std::optional<UtmInfo> ReferrerHelper::GetJson() {
-  if (!client_ || !instance_) return utmInfo;
+  ReferrerClient* client = native();
+  if (!client || !instance_) return utmInfo;
   try {
-    std::string answer = client_->GetJson();
+    std::string answer = client->GetJson();
     if (answer.empty()) {
       DebugMode::LogError("Referrer GetJson NULL");
     } else {
@@ -63,9 +113,10 @@ std::optional<UtmInfo> ReferrerHelper::GetJson() {
 }
 
 void ReferrerHelper::SetListener() {
-  if (!client_) return;
-  client_->SetCallbackObject("Referrer");
-  client_->SetCallbackMethodSuccess("OnReceive");
+  ReferrerClient* client = native();
+  if (!client) return;
+  client->SetCallbackObject("Referrer");
+  client->SetCallbackMethodSuccess("OnReceive");
 }
 
 void ReferrerHelper::OnReceive(const std::string& data) {
@@ -74,8 +125,9 @@ void ReferrerHelper::OnReceive(const std::string& data) {
 }
 
 void ReferrerHelper::Test() {
-  if (!client_ || !instance_) return;
-  client_->Test(
+  ReferrerClient* client = native();
+  if (!client || !instance_) return;
+  client->Test(
       "utm_source%3Dgoogle%26utm_medium%3Dvideo%26utm_term%3Drunning%252Bshoes%26utm_content%3DCampaign%2520Content%26"
       "utm_campaign%3DCampaign%2520Name%26anid%3Dadmob");
   GetJson();
@@ -86,6 +138,8 @@ void ReferrerHelper::ResetStatics() {
   OnReceived.clear();
   client_ = nullptr;
   instance_ = nullptr;
+  androidClient().reset();
+  referrerClass.reset();
 }
 
 std::string LocalReferrerClient::GetJson() {

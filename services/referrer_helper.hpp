@@ -2,9 +2,10 @@
 // The install referrer: where the player came from, asked of the native helper once per start and
 // decoded into a UtmInfo for the analytics hub's LogUtm.
 //
-// The native helper answers with the URL-escaped JSON of a UtmInfo. A desktop has no store and no
-// install referrer, so the helper is a ReferrerClient that the app or a test sets; without one
-// GetJson answers the record it kept (none at first) and logs nothing, as off Android.
+// The native helper answers with the URL-escaped JSON of a UtmInfo. On a phone it is the app's
+// Android helper class, asked through the bridge once it validates. A desktop has no store and no
+// install referrer, so there the helper is a ReferrerClient that the app or a test sets; without
+// one GetJson answers the record it kept (none at first) and logs nothing, as off Android.
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +59,8 @@ class ReferrerHelper : public eng::Component {
   static inline OnReceiveDelegate OnReceived;
 
   static ReferrerHelper* instance() { return instance_; }
-  // The native helper; none on a desktop unless set.
+  // The desktop's stand-in for the native helper; none unless set. On Android the helper class is
+  // used instead.
   static void SetClient(std::shared_ptr<ReferrerClient> client) { client_ = std::move(client); }
   static const std::shared_ptr<ReferrerClient>& Client() { return client_; }
 
@@ -73,13 +75,14 @@ class ReferrerHelper : public eng::Component {
   // The record from its JSON, members by name; throws on text that is not a JSON object.
   static UtmInfo Decode(const std::string& json);
 
-  void awake() override { instance_ = this; }
-  void onDestroy() override {
-    if (instance_ == this) instance_ = nullptr;
-  }
+  void awake() override;
+  void onDestroy() override;
   static void ResetStatics();
 
  private:
+  // The helper to ask: the validated Android class on a phone (none while it fails to validate),
+  // the stand-in elsewhere.
+  static ReferrerClient* native();
   static inline ReferrerHelper* instance_ = nullptr;
   static inline std::shared_ptr<ReferrerClient> client_;
 };

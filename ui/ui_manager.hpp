@@ -111,6 +111,8 @@ class UIManager : public eng::Component {
   static void CallSocialShareAdvanced(std::string_view, std::string_view, std::string_view, std::string_view) {}
 
   // ---- screenshot and sharing ----
+  // Draws the scene as it stands now and reads it back; none without an engine or renderer.
+  static std::shared_ptr<eng::Image> CaptureScreen();
   // The last capture. Replacing it frees the old one.
   static inline std::shared_ptr<eng::Image> screenshotTexture;
   static std::string screenshotFileName();

@@ -21,10 +21,7 @@
 using namespace eng;
 namespace fs = std::filesystem;
 
-namespace {
-
-// Draws the scene as it stands now and reads it back; none without an engine or renderer.
-std::shared_ptr<Image> captureScreen() {
+std::shared_ptr<Image> UIManager::CaptureScreen() {
   Engine* engine = Engine::instance();
   if (!engine || !engine->renderer()) return nullptr;
   Renderer& r = *engine->renderer();
@@ -40,6 +37,8 @@ std::shared_ptr<Image> captureScreen() {
   return std::make_shared<Image>(std::move(image));
 }
 
+namespace {
+
 bool fileExists(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -49,7 +48,7 @@ Task takeShot(float delayTime, bool save, std::function<void(bool)> onDone, bool
   DebugMode::Log("DOTakeScreenShot");
   co_await waitSeconds(delayTime);
   co_await endOfFrame();
-  auto shot = captureScreen();
+  auto shot = UIManager::CaptureScreen();
   if (!shot) {
     log::error("[ScreenShot] the screen could not be captured");
     if (onDone) onDone(false);

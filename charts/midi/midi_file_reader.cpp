@@ -9,12 +9,7 @@ using SE = StreamExtensions;
 
 namespace {
 
-std::string asciiOf(const std::vector<uint8_t>& bytes) {
-  std::string s(bytes.size(), '?');
-  for (size_t i = 0; i < bytes.size(); ++i)
-    if (bytes[i] < 0x80) s[i] = static_cast<char>(bytes[i]);
-  return s;
-}
+std::string asciiOf(const std::vector<uint8_t>& bytes) { return SE::Decode(bytes, TextEncoding::ASCII); }
 
 void requireLength(uint32_t length, uint32_t required, const char* text) {
   if (length != required) throw InvalidDataException(text + std::to_string(length));

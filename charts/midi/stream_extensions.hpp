@@ -14,6 +14,8 @@
 
 namespace MidiCS {
 
+enum class TextEncoding : uint8_t { ASCII, UTF8 };
+
 class MemoryStream {
  public:
   explicit MemoryStream(std::span<const uint8_t> data) : data_(data) {}
@@ -129,8 +131,15 @@ struct StreamExtensions {
 
   // One character per byte, ending before a zero byte, at limit characters (−1: none) or at the end.
   static std::string ReadASCIINullTerminated(MemoryStream& s, int limit);
-  // A little-endian 32-bit length, then that many bytes (missing ones 0) as UTF-8.
-  static std::string ReadLengthUTF8(MemoryStream& s);
+  // A little-endian 32-bit length n, then n bytes decoded with the encoding; bytes missing at the
+  // end of the data read as 0, so the text has n characters' worth of bytes. A negative length
+  // reads as "", and a length beyond the whole stream raises InvalidDataException rather than
+  // making a text of that many zeros.
+  static std::string ReadLengthPrefixedString(MemoryStream& s, TextEncoding encoding);
+  static std::string ReadLengthUTF8(MemoryStream& s) { return ReadLengthPrefixedString(s, TextEncoding::UTF8); }
+  // Bytes as text, in UTF-8: ASCII turns each byte above 0x7F into '?', UTF-8 replaces each
+  // malformed sequence with U+FFFD.
+  static std::string Decode(std::span<const uint8_t> bytes, TextEncoding encoding);
 
   // ---- writers ----
   static void WriteUInt16LE(OutputStream& s, uint16_t v) { writeLE<2>(s, v); }

@@ -19,7 +19,8 @@ using record_json::wrong;
 
 
 std::string ToJson(const GameData& data) {
-  return toJson(data).dump(-1, ' ', true, Json::error_handler_t::replace);
+  // The cloud copy's texts are all JSON strings: an unset one is "".
+  return toJson(data, true).dump(-1, ' ', true, Json::error_handler_t::replace);
 }
 
 std::shared_ptr<GameData> FromJson(std::string_view text, std::string* error) {

@@ -1,7 +1,7 @@
 #pragma once
 // The save record as JSON: the form of the cloud copy. It holds the fields that the JSON form
 // carries (not the date texts, the A/B group or a stage's screen), in field order; enums as
-// numbers, null texts and records as null, lists as arrays. The text is pure ASCII: anything else
+// numbers, unset texts as "" (null is read as unset too), null records as null, lists as arrays. The text is pure ASCII: anything else
 // is written as \u escapes.
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The JSON form of a record, from its `fields` list: the fields marked for JSON, in order; null
-// texts as null, enums as numbers, floats in their shortest round-trip text. Reading keeps the
+// texts as null (or as "" with `unsetTextEmpty`), enums as numbers, floats in their shortest round-trip text. Reading keeps the
 // record's values for missing keys and throws std::runtime_error, naming the place, on a wrong
 // type. Shared by the cloud copy and the catalogue assets.
 #include <charconv>
@@ -31,23 +31,23 @@ inline Json floatJson(float f) {
 }
 
 template <class T>
-Json toJson(const T& record);
+Json toJson(const T& record, bool unsetTextEmpty = false);
 
 template <class F>
-Json fieldJson(const F& field) {
+Json fieldJson(const F& field, bool unsetTextEmpty) {
   if constexpr (std::is_same_v<F, float>) {
     return floatJson(field);
   } else if constexpr (std::is_same_v<F, Text>) {
-    return field ? Json(*field) : Json(nullptr);
+    return field ? Json(*field) : unsetTextEmpty ? Json("") : Json(nullptr);
   } else if constexpr (std::is_enum_v<F>) {
     return static_cast<int32_t>(field);
   } else if constexpr (ListOf<F>::value) {
     if (!field) return nullptr;
     Json items = Json::array();
-    for (const auto& item : field->items) items.push_back(item ? toJson(*item) : Json(nullptr));
+    for (const auto& item : field->items) items.push_back(item ? toJson(*item, unsetTextEmpty) : Json(nullptr));
     return items;
   } else if constexpr (RecordOf<F>::value) {
-    return field ? toJson(*field) : Json(nullptr);
+    return field ? toJson(*field, unsetTextEmpty) : Json(nullptr);
   } else {
     static_assert(std::is_arithmetic_v<F>, "a field type the JSON form cannot hold");
     return field;
@@ -55,10 +55,10 @@ Json fieldJson(const F& field) {
 }
 
 template <class T>
-Json toJson(const T& record) {
+Json toJson(const T& record, bool unsetTextEmpty) {
   Json j = Json::object();
   auto visit = [&](const char* name, const auto& field, unsigned forms) {
-    if (forms & kJson) j[name] = fieldJson(field);
+    if (forms & kJson) j[name] = fieldJson(field, unsetTextEmpty);
   };
   if constexpr (requires { T::jsonFields(visit, record); })
     T::jsonFields(visit, record);

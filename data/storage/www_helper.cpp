@@ -68,9 +68,24 @@ void WWWHelper::deleteFile(const std::string& path) {
 }
 
 bool WWWHelper::refused(std::string_view op, std::string_view name, bool isPath) {
-  bool bad = contains(name, "\\") || contains(name, "..") || (!isPath && contains(name, "/"));
-  if (bad) eng::log::error(TAG + std::string(op) + " refuses the file name " + std::string(name));
-  return bad;
+  constexpr std::string_view nul("\0", 1);
+  bool bad = contains(name, nul);
+  if (isPath) {
+    // A component is what lies between separators of either kind.
+    for (size_t start = 0; !bad && start <= name.size();) {
+      size_t end = name.find_first_of("/\\", start);
+      if (end == std::string_view::npos) end = name.size();
+      bad = name.substr(start, end - start) == "..";
+      start = end + 1;
+    }
+  } else {
+    bad = bad || name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos;
+  }
+  if (!bad) return false;
+  std::string shown;
+  for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  eng::log::error(TAG + std::string(op) + " refuses the file name " + shown);
+  return true;
 }
 
 std::string WWWHelper::cachePath(const std::string& fileName) {

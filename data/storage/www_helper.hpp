@@ -5,12 +5,14 @@
 // POST, sprites, the network reachability test and the static progress event.
 //
 // A cache file is written once, whole (a temporary renamed into place), and read on every later
-// request without a freshness check. File names may come from downloaded data, so a name that
-// could leave the data folder ("/", "\\" or "..") is refused with 407.
+// request without a freshness check. File names may come from downloaded data, so a name that is
+// not one plain file in the data folder ("", ".", "..", or holding "/", "\\" or NUL) is refused
+// with 407 before any request; a local path is refused for a NUL or a ".." component.
 //
 // Every task reports exactly once, status 1 with the value or a failure code with none; a task
 // stopped early (its component destroyed) reports nothing. Time-outs count the engine's scaled
-// frame time, so they stand still while the time scale is 0. Lines go straight to the engine log.
+// frame time, so they stand still while the time scale is 0; the transport never cuts a download,
+// a file read or a post short on a clock of its own. Lines go straight to the engine log.
 #include <filesystem>
 #include <functional>
 #include <atomic>
@@ -50,10 +52,13 @@ class WWWHelper : public eng::Component {
   std::string networkType;
 
   static inline const std::string TAG = "[WWWHelper] ";
+  static constexpr float kRequestGuard = 300;
   static inline eng::Event<Status, float> OnProcessChanged;
   static inline bool isConnected = false;
-  // Seconds of silence after which a request without a time-out of its own gives up.
-  static inline float RequestIdleTimeOut = 30;
+  // JSON and sprite requests have no time-out of their own; this guard (seconds of real time
+  // without a received byte) only keeps a dead server from holding one for ever, and ends it as
+  // their request error.
+  static inline float RequestIdleTimeOut = kRequestGuard;
   // Tests make the next cache writes fail with this errno (0: write for real).
   static inline std::atomic<int> SimulateWriteError{0};
   // The player's "offline" setting (1: the game reads as having no network).
@@ -63,7 +68,7 @@ class WWWHelper : public eng::Component {
   static void ResetStatics() {
     instance_ = nullptr;
     isConnected = false;
-    RequestIdleTimeOut = 30;
+    RequestIdleTimeOut = kRequestGuard;
     SimulateWriteError = 0;
     OnProcessChanged.clear();
   }
@@ -155,8 +160,8 @@ class WWWHelper : public eng::Component {
   static bool fileExists(const std::string& path);
   static void deleteFile(const std::string& path);
   static bool contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
-  // Logs and answers true for a name that could reach outside the data folder; a path (allowed
-  // its "/") is refused only for "\\" or "..".
+  // Logs and answers true for a file name that is not one plain file in the data folder, or a
+  // path with a NUL or a ".." component.
   static bool refused(std::string_view op, std::string_view name, bool isPath = false);
   static std::string cachePath(const std::string& fileName);
   // Writes a downloaded body into the cache on the loaders' thread; `onDone` reports in a frame.
@@ -362,7 +367,8 @@ eng::Task WWWHelper::DoGetContent(loaders::Result<T> result, std::string url, st
     }
     loaders::Bytes body;
     {
-      eng::http::Transfer transfer(request(url, RequestIdleTimeOut));
+      // The attempt's own idle time in game time decides; the transport has no limit.
+      eng::http::Transfer transfer(request(url, 0));
       float idle = 0, last = 0;
       uint64_t lastBytes = 0;
       while (!transfer.done()) {
@@ -424,7 +430,8 @@ eng::Task WWWHelper::DoPost(std::string url, loaders::Bytes bytesData, std::map<
     loaders::report(result, code(Status::NoInternet));
     co_return;
   }
-  eng::http::Request req = request(url, RequestIdleTimeOut);
+  // Only the post's own time-out in game time decides; the transport has no limit.
+  eng::http::Request req = request(url, 0);
   req.method = eng::http::Method::Post;
   req.body = std::move(bytesData);
   for (auto& [name, value] : headersData) req.headers.emplace_back(name, value);

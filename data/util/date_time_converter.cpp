@@ -35,9 +35,7 @@ bool ieq(std::string_view a, std::string_view b) {
 }
 
 std::optional<DateTime> build(int y, int mo, int d, int h, int mi, int sec) {
-  year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-  if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59) return std::nullopt;
-  return sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec};
+  return eng::WallClock::fromCivil(y, mo, d, h, mi, sec);
 }
 
 // M/d/yyyy with H:mm:ss (24 h) or h:mm:ss AM|PM (12 h); the time may be left out.

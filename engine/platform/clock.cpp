@@ -71,8 +71,15 @@ std::optional<WallClock::TimePoint> WallClock::parseIso(std::string_view text) {
         text[13] != ':' || !digits(text, 14, 2, mi) || text[16] != ':' || !digits(text, 17, 2, s))
       return std::nullopt;
   }
+  return fromCivil(y, mo, d, h, mi, s);
+}
+
+std::optional<WallClock::TimePoint> WallClock::fromCivil(int y, int mo, int d, int h, int mi, int s) {
+  using namespace std::chrono;
+  // Checked before the conversion to nanoseconds, which would overflow.
+  if (y < kFirstYear || y > kLastYear || mo < 1 || mo > 12 || d < 1 || d > 31) return std::nullopt;
   const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-  if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  if (!date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
   return TimePoint(sys_days(date)) + hours(h) + minutes(mi) + std::chrono::seconds(s);
 }
 

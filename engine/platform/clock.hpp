@@ -25,8 +25,13 @@ struct WallClock {
   static bool isSet();
 
   // "2030-01-01T12:00:00" (or a space for the T, or a date alone for midnight); nothing for
-  // anything else, including impossible dates.
+  // anything else, including impossible dates and years outside kFirstYear..kLastYear.
   static std::optional<TimePoint> parseIso(std::string_view text);
+  // A calendar date and time of day; nothing when it is not a real one or its year lies outside
+  // the years a time point holds whole (nanoseconds in 64 bits reach from late 1677 to early 2262).
+  static std::optional<TimePoint> fromCivil(int year, int month, int day, int hour, int minute, int second);
+  static constexpr int kFirstYear = 1678;
+  static constexpr int kLastYear = 2261;
   // "2030-01-01T12:00:00", whole seconds.
   static std::string formatIso(TimePoint tp);
 };

@@ -130,11 +130,13 @@ std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path, 
     failWith(error, errorCode, path, "open", refusal, err);
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buffer[64 * 1024];
+  // Read in place into a buffer of the file's size (and one byte, to see the end without
+  // growing); a file that grows meanwhile doubles the buffer.
+  std::vector<uint8_t> bytes(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 64 * 1024);
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
@@ -143,15 +145,16 @@ std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path, 
       return std::nullopt;
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    used += static_cast<size_t>(n);
     // The file may grow while it is read.
-    if (maxBytes > 0 && bytes.size() > maxBytes) {
+    if (maxBytes > 0 && used > maxBytes) {
       ::close(fd);
       failWith(error, errorCode, path, "read", "larger than " + std::to_string(maxBytes) + " bytes", EFBIG);
       return std::nullopt;
     }
   }
   ::close(fd);
+  bytes.resize(used);
   return bytes;
 }
 

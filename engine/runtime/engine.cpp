@@ -300,9 +300,28 @@ void Engine::quit() {
   quit_ = true;
   if (scene_) {
     scene_->sendApplicationQuit();
+    finishQuitWork();
     scene_->clear();
   }
   Prefs::save();
+}
+
+void Engine::finishQuitWork() {
+  auto busy = [this] {
+    for (auto& wait : quitWaits_)
+      if (wait && wait()) return true;
+    return false;
+  };
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuitWait);
+  while (busy()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      log::warning("Quit: work still in flight after 2 s; quitting without it");
+      return;
+    }
+    dispatch::runPending();
+    // Completions from other threads need a moment to arrive; the local ones are queued already.
+    if (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 int Engine::run() {

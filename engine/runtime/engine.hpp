@@ -60,6 +60,11 @@ class Engine {
   void quit();
   void requestQuit() { quitRequested_ = true; }
   bool hasQuit() const { return quit_; }
+  // Work a quit lets finish: each answers true while it still has something in flight. After the
+  // quit callbacks only the dispatch queue runs, until every one answers false or kQuitWait of
+  // real time has passed (a warning then), and only then is the scene cleared.
+  std::vector<std::function<bool()>>& quitWaits() { return quitWaits_; }
+  static constexpr double kQuitWait = 2.0;
 
   // Test and script helpers: queue input for the next frame.
   void pointerDown(Vec2 screen);
@@ -90,6 +95,7 @@ class Engine {
   void render();
   void drawFrame();
   void pace(uint64_t frameStartTicks);
+  void finishQuitWork();
 
   EngineOptions options_;
   std::unique_ptr<Scene> scene_;
@@ -101,6 +107,7 @@ class Engine {
   std::vector<std::function<void()>> later_;    // input for the frame after
   std::vector<std::function<void(Renderer&)>> drawHooks_;
   std::vector<std::function<void()>> frameHooks_;
+  std::vector<std::function<bool()>> quitWaits_;
   bool quitRequested_ = false;
   bool quit_ = false;
   bool backHeld_ = false;

@@ -165,8 +165,8 @@ TEST_F(Difficulty, PackagedCharts) {
 
   package("abc.bin", songAt(exampleSeconds()));
   Load bin;
-  host->startTask(MidiHelper::DoLoadMidiResource(bin.callback(), "abc", MidiType::Normal));
-  h.frames(10);
+  auto binTask = host->startTask(MidiHelper::DoLoadMidiResource(bin.callback(), "abc", MidiType::Normal));
+  ASSERT_TRUE(runUntil([&] { return !host->isTaskRunning(binTask); })) << "the .bin load ends";
   EXPECT_EQ(bin.count, 0) << "the .bin form is never reported";
 
   Load missing;

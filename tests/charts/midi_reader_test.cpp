@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "charts/midi/midi_file_reader.hpp"
 #include "midi_support.hpp"
@@ -192,6 +193,43 @@ TEST(MidiReader, StreamHelpers) {
   EXPECT_EQ(StreamExtensions::ReadUInt16LE(g), 0x3412);
   EXPECT_EQ(StreamExtensions::ReadUInt32BE(g), 0x56800001u);
   EXPECT_EQ(StreamExtensions::ReadUInt16BE(g), 0) << "missing bytes at the end read as 0";
+}
+
+// A 32-bit little-endian length, then the text: missing bytes are zeros up to the length, which
+// may not pass the whole stream; a negative length is an empty text.
+TEST(MidiReader, LengthPrefixedStrings) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    TextEncoding encoding;
+    std::optional<std::string> text;  // none: a reader error
+    int64_t position;                 // where the stream stands after a read
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"whole", {3, 0, 0, 0, 'a', 'b', 'c', 'd'}, TextEncoding::UTF8, "abc", 7},
+      {"cut off: zeros up to the length", {6, 0, 0, 0, 'a', 'b'}, TextEncoding::UTF8, "ab\0\0\0\0"s, 6},
+      {"zero", {0, 0, 0, 0, 'a'}, TextEncoding::UTF8, "", 4},
+      {"negative", {0xFE, 0xFF, 0xFF, 0xFF, 'a', 'b'}, TextEncoding::UTF8, "", 4},
+      {"most negative", {0, 0, 0, 0x80}, TextEncoding::ASCII, "", 4},
+      {"as long as the whole stream", {5, 0, 0, 0, 'a'}, TextEncoding::UTF8, "a\0\0\0\0"s, 5},
+      {"longer than the whole stream", {6, 0, 0, 0, 'a'}, TextEncoding::UTF8, std::nullopt, 4},
+      {"gigabytes", {0xFF, 0xFF, 0xFF, 0x7F}, TextEncoding::UTF8, std::nullopt, 4},
+      {"UTF-8 kept", {5, 0, 0, 0, 'e', 0xC3, 0xA9, 0xE2, 0x82}, TextEncoding::UTF8, "e\xC3\xA9\xEF\xBF\xBD", 9},
+      {"malformed UTF-8", {4, 0, 0, 0, 0xC3, 'x', 0x80, 0xF5}, TextEncoding::UTF8, "\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD", 8},
+      {"ASCII", {3, 0, 0, 0, 'e', 0xC3, 0xA9}, TextEncoding::ASCII, "e??", 7},
+  };
+  for (const Case& c : cases) {
+    MemoryStream s(c.bytes);
+    if (c.text) EXPECT_EQ(StreamExtensions::ReadLengthPrefixedString(s, c.encoding), *c.text) << c.what;
+    else EXPECT_THROW(StreamExtensions::ReadLengthPrefixedString(s, c.encoding), InvalidDataException) << c.what;
+    EXPECT_EQ(s.Position(), c.position) << c.what;
+    if (c.encoding == TextEncoding::UTF8) {
+      MemoryStream u(c.bytes);
+      if (c.text) EXPECT_EQ(StreamExtensions::ReadLengthUTF8(u), *c.text) << c.what;
+      else EXPECT_THROW(StreamExtensions::ReadLengthUTF8(u), InvalidDataException) << c.what;
+    }
+  }
 }
 
 TEST(MidiReader, RunningStatusAndPlainEncodingsReadTheSame) {

@@ -8,17 +8,27 @@
 #include "engine/core/log.hpp"
 #include "tests/data/record_support.hpp"
 
-// Each record's inherited members come first, as the cloud copy lists them.
+// Each record's inherited members come first, as the cloud copy lists them; unset texts are "".
 TEST(GameDataJson, ANewRecord) {
   EXPECT_EQ(ToJson(GameData()),
             R"({"config":{"timeBetweenRebornByAds":45,"timePlayToShowAds":15,"timePlayRedueToShowAds":30,)"
             R"("rebornTypeCheck":1,"gameLevelSpeed":5.0,"playAtFirstInstall":0,"testingAB":"","rebornType":0,)"
             R"("rebornBy":3,"suggestUpdateVersion":0,"notiLocalHourly":1,"notiLocalHappyTime":1,"liveAtReborn":0,)"
-            R"("liveAtStart":0},"user":{"id":null,"email":null,"name":null,"versionInstall":0,"versionCurrent":0,)"
+            R"("liveAtStart":0},"user":{"id":"","email":"","name":"","versionInstall":0,"versionCurrent":0,)"
             R"("session":0,"totalPlay":0,"totalTimePlay":0,"totalAdInterstitial":0,"totalAdRewarded":0,)"
             R"("totalAdBanner":0,"live":15,"liveCountDown":0,"latencyUser":0.0,"level":1,"coin":0,"totalCoinEarn":0,)"
             R"("totalCoinSpend":0,"diamond":0,"totalDiamondEarn":0,"totalDiamondSpend":0,"star":0,"totalStarEarn":0,)"
             R"("totalStarSpend":0},"stages":[],"skins":[],"themes":[],"weapons":[],"cocktails":[]})");
+}
+
+TEST(GameDataJson, UnsetTextsReadFromNullOrStrings) {
+  auto record = FromJson(R"({"user":{"id":null,"email":"","name":"Ann"},"stages":[{"id":null,"trackDatas":[{"urlMp3":null}]}]})");
+  ASSERT_NE(record, nullptr);
+  EXPECT_FALSE(record->user->id.has_value());
+  EXPECT_EQ(record->user->email, Text(""));
+  EXPECT_EQ(record->user->name, Text("Ann"));
+  EXPECT_FALSE(record->stages->items[0]->id.has_value());
+  EXPECT_NE(ToJson(*record).find(R"("trackDatas":[{"urlMid":"","urlMp3":""}])"), std::string::npos) << ToJson(*record);
 }
 
 TEST(GameDataJson, HoldsOnlyItsOwnFields) {
@@ -26,7 +36,7 @@ TEST(GameDataJson, HoldsOnlyItsOwnFields) {
   for (const char* absent : {"lastTimeUpdate", "fistTimeOpen", "abTesting", "screenId", "capacity"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent;
   for (const char* present : {R"("coin":400)", R"("diamond":-5)", R"("star":12)", R"("gameLevelSpeed":0.1,)",
-                              R"("latencyUser":null)", R"("trackDatas":[{"urlMid":"tracks/x.mid","urlMp3":null},null])",
+                              R"("latencyUser":null)", R"("trackDatas":[{"urlMid":"tracks/x.mid","urlMp3":""},null])",
                               R"("id":"id-\u20ac")", R"("email":"")", R"("midiType":4)", R"("totalTimePlay":1099511627776)"})
     EXPECT_NE(text.find(present), std::string::npos) << present;
   for (char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "the text is ASCII";

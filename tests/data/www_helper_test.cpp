@@ -3,7 +3,9 @@
 // dialog), refused file names, posts, sprites and the small operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "data/hooks.hpp"
 #include "data/storage/www_helper.hpp"
@@ -106,13 +108,19 @@ TEST_F(Downloader, FailedDownloadsReportTheirCodeOnceAndCacheNothing) {
     bool online;
     WStatus status;
     std::string analytics;  // the error text of the one event, "" for none
+    std::string line;       // the error line that goes with it
   } cases[] = {
-      {"no network", server.url("/a"), false, WStatus::NoInternet, ""},
-      {"404 answer", server.url("/missing"), true, WStatus::UrlNotExit, "HTTP/1.1 404 Not Found"},
-      {"500 answer", server.url("/500"), true, WStatus::UrlNotExit, "HTTP/1.1 500 Internal Server Error"},
-      {"refused", refused, true, WStatus::UrlNotExit, "Couldn't connect to server"},
-      {"unknown host", "http://sb-test.invalid/tracks/1.mid", true, WStatus::NoInternet, "resolve host"},
-      {"empty body", server.url("/empty"), true, WStatus::FileNotFound, "fileNotFound"},
+      {"no network", server.url("/a"), false, WStatus::NoInternet, "", ""},
+      {"404 answer", server.url("/missing"), true, WStatus::UrlNotExit, "HTTP/1.1 404 Not Found",
+       "[WWWHelper] DoGetContent HTTP/1.1 404 Not Found"},
+      {"500 answer", server.url("/500"), true, WStatus::UrlNotExit, "HTTP/1.1 500 Internal Server Error",
+       "[WWWHelper] DoGetContent HTTP/1.1 500 Internal Server Error"},
+      {"refused", refused, true, WStatus::UrlNotExit, "Couldn't connect to server",
+       "[WWWHelper] DoGetContent Couldn't connect to server"},
+      {"unknown host", "http://sb-test.invalid/tracks/1.mid", true, WStatus::NoInternet, "resolve host",
+       "[WWWHelper] DoGetContent Couldn't resolve host name"},
+      {"empty body", server.url("/empty"), true, WStatus::FileNotFound, "fileNotFound",
+       "[WWWHelper] DoLoadFile NotFound " + cache("stage_x").string()},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,11 +135,16 @@ TEST_F(Downloader, FailedDownloadsReportTheirCodeOnceAndCacheNothing) {
     EXPECT_FALSE(std::filesystem::exists(cache("stage_x"))) << "an error answer is never cached";
     if (c.analytics.empty()) {
       EXPECT_TRUE(analytics.empty());
-      EXPECT_TRUE(log.lines().empty() || lineOf("[WWWHelper] DoGetContent", eng::LogLevel::Error) < 0);
+      EXPECT_TRUE(log.lines().empty()) << "no network: 401 without a log line";
     } else {
       ASSERT_EQ(analytics.size(), 1u);
       EXPECT_NE(analytics[0].find(c.analytics), std::string::npos) << analytics[0];
       EXPECT_EQ(analytics[0].rfind("DoLoadFile|", 0), 0u);
+      auto lines = log.lines();
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [&](auto& l) { return l.level == eng::LogLevel::Error && l.text == c.line; }),
+                1)
+          << c.line;
     }
   }
   for (auto& f : filesIn(h.dataDir())) EXPECT_EQ(f.find("stage_x"), std::string::npos) << f;
@@ -205,6 +218,53 @@ TEST_F(Downloader, StalledDownloadsTimeOutInGameTimeFirstAfter2_5ThenAfter5Secon
   EXPECT_EQ(moving.status, 1);
   EXPECT_GT(moving.at - start, 0.5);
   EXPECT_EQ(moving.value->size(), 3000u);
+}
+
+// The guard of JSON and sprite requests, made tiny here, ends neither a download nor a post: their
+// own time-outs in game time decide, and stand still at time scale 0.
+TEST_F(Downloader, OnlyTheTasksOwnTimeOutsEndADownloadOrAPost) {
+  EXPECT_GE(WWWHelper::RequestIdleTimeOut, 120.f) << "the guard is one of minutes";
+  WWWHelper::RequestIdleTimeOut = 0.2f;
+  server.route("/stall", cutShort(100, 10, true));
+  // Frames paced in real time, so that the guard would run out well before the task's time-out.
+  auto paced = [&](const std::function<bool()>& done, double realSeconds) {
+    waitUntil([&] { h.frames(1), std::this_thread::sleep_for(3ms); }, done, realSeconds);
+  };
+
+  // A post with a 40 s time-out, the game running twenty times faster than real time.
+  eng::Time::timeScale = 20;
+  TimedCalls<Reply> post;
+  double start = eng::Time::time;
+  host->startTask(WWWHelper::DoPost<Reply>(server.url("/stall"), Bytes{'h', 'i'}, {}, post.callback(), 40.f));
+  paced([&] { return post.count > 0; }, 8);
+  EXPECT_EQ(post.count, 1);
+  EXPECT_EQ(post.status, code(WStatus::TimeOut));
+  EXPECT_NEAR(post.at - start, 40, 0.5);
+  EXPECT_GE(lineOf("\nError: Time out", eng::LogLevel::Error), 0);
+
+  // A stalled download while the game is paused waits for as long as the pause lasts.
+  eng::Time::timeScale = 0;
+  TimedCalls<Bytes> paused;
+  host->startTask(WWWHelper::DoGetContent<Bytes>(paused.callback(), server.url("/stall"), "stage_g", 2.5f));
+  paced([&] { return paused.count > 0; }, 0.6);
+  EXPECT_EQ(paused.count, 0) << "nothing but the attempt's own idle time ends it";
+  eng::Time::timeScale = 1;
+  start = eng::Time::time;
+  paced([&] { return paused.count > 0; }, 5);
+  EXPECT_EQ(paused.count, 1);
+  EXPECT_EQ(paused.status, code(WStatus::TimeOut));
+  EXPECT_NEAR(paused.at - start, 2.5, 0.1);
+  EXPECT_GE(lineOf("[WWWHelper] DoGetContent stage_g TimeOut", eng::LogLevel::Error), 0);
+
+  // A sprite request has no time-out of its own: the guard ends it as no sprite.
+  int sprites = 0;
+  std::shared_ptr<eng::Sprite> sprite = std::make_shared<eng::Sprite>();
+  host->startTask(WWWHelper::DoDownloadSprite(server.url("/stall"), [&](std::shared_ptr<eng::Sprite> s) {
+    ++sprites, sprite = std::move(s);
+  }));
+  paced([&] { return sprites > 0; }, 5);
+  EXPECT_EQ(sprites, 1);
+  EXPECT_FALSE(sprite);
 }
 
 TEST_F(Downloader, AnEmptyCacheFileIsDeletedWithItsEventAndDownloadedAgain) {
@@ -301,29 +361,66 @@ TEST_F(Downloader, FileNamesThatCouldLeaveTheDataFolderAreRefused) {
   // Beside this test's own data folder, so parallel runs do not share it.
   std::string outside = h.dataDir().filename().string() + ".outside";
   writeFile(h.dataDir().parent_path() / outside, "x");
-  for (std::string name : {"../" + outside, std::string("a/b"), std::string("a\\b"), std::string("..")}) {
-    SCOPED_TRACE(name);
+  server.route("/a", body("content"));
+  const std::string nul("stage\0x", 7);
+  struct Case {
+    std::string name;
+    bool refused;
+  } cases[] = {
+      {"../" + outside, true}, {"a/b", true},      {"a\\b", true},      {"..", true},   {".", true},
+      {"", true},              {nul, true},        {"/abs", true},      {"a..b", false}, {"..hidden", false},
+      {"stage.mid", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("name '" + c.name + "'");
     log.clear();
+    int before = server.requestCount("/a");
     Calls<Bytes> calls;
-    runOnce(WWWHelper::DoGetContent<Bytes>(calls.callback(), server.url("/a"), name, false), calls);
-    EXPECT_EQ(calls.status, code(WStatus::UnknowError));
+    runOnce(WWWHelper::DoGetContent<Bytes>(calls.callback(), server.url("/a"), c.name, false), calls);
+    EXPECT_EQ(calls.status, c.refused ? code(WStatus::UnknowError) : code(WStatus::Success));
+    EXPECT_EQ(WWWHelper::IsExit(c.name), !c.refused);
+    if (!c.refused) {
+      EXPECT_EQ(readAll(cache(c.name)), "content");
+      EXPECT_EQ(server.requestCount("/a") - before, 1);
+      WWWHelper::Delete(c.name);
+      EXPECT_FALSE(std::filesystem::exists(cache(c.name)));
+      continue;
+    }
     Calls<Bytes> retried;
-    runOnce(WWWHelper::DoGetContent<Bytes>(retried.callback(), server.url("/a"), name, true), retried);
+    runOnce(WWWHelper::DoGetContent<Bytes>(retried.callback(), server.url("/a"), c.name, true), retried);
     EXPECT_EQ(retried.status, code(WStatus::UnknowError));
     EXPECT_EQ(log.count("Trying get"), 0);
-    EXPECT_GE(lineOf("[WWWHelper] DoGetContent refuses the file name " + name, eng::LogLevel::Error), 0);
-    EXPECT_FALSE(WWWHelper::IsExit(name));
-    WWWHelper::Delete(name);
-    EXPECT_GE(lineOf("[WWWHelper] Delete refuses the file name " + name, eng::LogLevel::Error), 0);
+    EXPECT_EQ(server.requestCount("/a"), before) << "refused before any request";
+    std::string shown = c.name == nul ? "stage\\0x" : c.name;
+    EXPECT_GE(lineOf("[WWWHelper] DoGetContent refuses the file name " + shown, eng::LogLevel::Error), 0);
+    WWWHelper::Delete(c.name);
+    EXPECT_GE(lineOf("[WWWHelper] Delete refuses the file name " + shown, eng::LogLevel::Error), 0);
   }
   EXPECT_TRUE(std::filesystem::exists(h.dataDir().parent_path() / outside));
   std::filesystem::remove(h.dataDir().parent_path() / outside);
-  EXPECT_EQ(server.requestCount("/a"), 0);
+  for (auto& f : filesIn(h.dataDir())) EXPECT_EQ(f.find("stage"), std::string::npos) << "no stray file: " << f;
 
-  Calls<Bytes> path;
-  runOnce(WWWHelper::DoLoadFile<Bytes>(path.callback(), (h.dataDir() / ".." / "x").string(), false, 5), path);
-  EXPECT_EQ(path.status, code(WStatus::UnknowError));
-  EXPECT_GE(lineOf("[WWWHelper] DoLoadFile refuses the file name ", eng::LogLevel::Error), 0);
+  // Local paths may name any folder but not climb out of one, and never hold a NUL.
+  writeFile(h.dataDir() / "a..b", "dots");
+  writeFile(h.dataDir() / "..hidden", "hidden");
+  writeFile(h.dataDir() / "sub" / "x", "x");
+  const std::string dir = h.dataDir().string();
+  struct PathCase {
+    std::string path;
+    bool refused;
+  } paths[] = {
+      {dir + "/../x", true},        {dir + "/sub/..", true},   {dir + "/sub\\..\\x", true},
+      {dir + "/x" + std::string(1, '\0') + "y", true},         {dir + "/a..b", false},
+      {dir + "/..hidden", false},   {dir + "/sub/x", false},
+  };
+  for (const PathCase& c : paths) {
+    SCOPED_TRACE(c.path);
+    log.clear();
+    Calls<Bytes> read;
+    runOnce(WWWHelper::DoLoadFile<Bytes>(read.callback(), c.path, false, 5), read);
+    EXPECT_EQ(read.status, c.refused ? code(WStatus::UnknowError) : code(WStatus::Success));
+    EXPECT_EQ(lineOf("[WWWHelper] DoLoadFile refuses the file name ", eng::LogLevel::Error) >= 0, c.refused);
+  }
 }
 
 TEST_F(Downloader, PostsReportByTheAnswer) {

@@ -19,6 +19,7 @@
 #include "engine/platform/random.hpp"
 #include "engine/platform/resources.hpp"
 #include "tests/support/full_disk.hpp"
+#include "tests/support/harness.hpp"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -588,6 +589,45 @@ TEST(WallClock, ParseIsoAcceptsOnlyRealDates) {
                           "2030-01-01T12:60:00", "2030-01-01T12:00", "2030-01-01T12:00:00Z", "2030/01/01",
                           "20300-01-01", "2030-1-01"})
     EXPECT_FALSE(WallClock::parseIso(bad)) << bad;
+}
+
+// Dates a stored file or an option may carry: a year the time point cannot hold is refused, never
+// wrapped around (nanoseconds since 1970 in 64 bits end in 1677 and 2262).
+TEST(WallClock, YearsOutsideTheClocksRangeAreUnparsable) {
+  using namespace std::chrono;
+  struct Case {
+    const char* text;
+    bool parses;
+  } cases[] = {
+      {"0001-01-01T00:00:00", false}, {"1000-06-15", false},          {"1677-09-21T00:12:44", false},
+      {"1677-12-31T23:59:59", false}, {"1678-01-01T00:00:00", true},  {"1970-01-01", true},
+      {"2261-12-31T23:59:59", true},  {"2262-01-01T00:00:00", false}, {"2262-04-11T23:47:16", false},
+      {"2263-01-01", false},          {"9999-12-31T23:59:59", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto t = WallClock::parseIso(c.text);
+    EXPECT_EQ(t.has_value(), c.parses);
+    if (t) {
+      EXPECT_EQ(WallClock::formatIso(*t).substr(0, std::string_view(c.text).size()), c.text) << "read back whole";
+    }
+  }
+  EXPECT_TRUE(WallClock::fromCivil(1678, 1, 1, 0, 0, 0));
+  EXPECT_FALSE(WallClock::fromCivil(-5, 1, 1, 0, 0, 0));
+  EXPECT_FALSE(WallClock::fromCivil(2030, 1, 1, -1, 0, 0));
+}
+
+TEST(WallClock, AClockOptionTheClockCannotHoldFallsBackToTheRealClock) {
+  for (std::string clock : {"9999-01-01T00:00:00", "1000-01-01T00:00:00"}) {
+    SCOPED_TRACE(clock);
+    WallClock::useReal();
+    LogCapture log;
+    eng::EngineOptions o;
+    o.clock = clock;
+    test::Harness h(o);
+    EXPECT_TRUE(log.contains("Unreadable --clock '" + clock + "'; using the real clock"));
+    EXPECT_FALSE(WallClock::isSet());
+  }
 }
 
 // ---------------------------------------------------------------- device

@@ -187,6 +187,10 @@ TEST(Dates, StoredFormReadsBackAndOldFormsAreAccepted) {
       {"13/1/2020 10:00:00", DateTimeConverter::DefaultDate()},
       {"2/30/2020 10:00:00", DateTimeConverter::DefaultDate()},
       {"1/1/2020 13:00:00 PM", DateTimeConverter::DefaultDate()},
+      // Years a time point cannot hold read as unreadable, not as a wrapped-around date.
+      {"1/1/0001 12:00:00 AM", DateTimeConverter::DefaultDate()},
+      {"12/31/9999 23:59:59", DateTimeConverter::DefaultDate()},
+      {"1/1/1678 00:00:00", DateTimeConverter::Make(1678, 1, 1)},
   };
   for (auto& c : cases) EXPECT_EQ(DateTimeConverter::ToDateTime(c.text), c.expected) << c.text;
   EXPECT_EQ(DateTimeConverter::ToDateTime(static_cast<const char*>(nullptr)), DateTimeConverter::DefaultDate());

@@ -133,8 +133,12 @@ TEST(Startup, AFetchThatNeverAnswersEndsTheWaitAfterThreeSeconds) {
 }
 
 TEST(Startup, ARequestThatThrowsIsLoggedAndTheStartGoesOn) {
+  LogCapture logs;
   Shell g({}, [] { ScreenHooks::RemoteFetch.fill([](RemoteAnswer, int) { throw std::runtime_error("no SDK"); }); });
   ASSERT_TRUE(g.atMainScreen());
+  auto lines = logs.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.text == "RemoteData: no SDK"; }), 1);
+  EXPECT_EQ(g.count("remotedata_completed"), 0) << "the flag stayed down: no answer came";
 }
 
 // The fetched values as the game's configuration takes them.

@@ -11,6 +11,8 @@
 #include "engine/platform/device.hpp"
 #include "services/android/plugin_helper.hpp"
 #include "services/notifi_helper.hpp"
+#include "services/referrer_helper.hpp"
+#include "tests/services/services_support.hpp"
 #include "tests/support/harness.hpp"
 
 using namespace eng;
@@ -30,6 +32,8 @@ class FakeAndroid : public android::Runtime {
  public:
   std::map<std::string, std::string> validateAnswers;  // class → its "Validate" text
   std::map<std::string, std::string> notifiData;       // id name → record JSON
+  android::Value referrer;                             // what the referrer class's "GetJson" answers
+  bool referrerThrows = false;
   bool tv = false;
   bool failTv = false;
   std::vector<Call> calls;
@@ -49,6 +53,10 @@ class FakeAndroid : public android::Runtime {
     calls.push_back({cls, method, args});
     if (cls == PluginHelper::kPlayerClass && method == "getContext") return android::ObjectRef(activity);
     if (method == "Validate") return validateAnswers.at(cls);
+    if (cls == ReferrerHelper::javaClass && method == "GetJson") {
+      if (referrerThrows) throw android::Error("RemoteException: the install referrer service died");
+      return referrer;
+    }
     if (method == "GetNotifiData") {
       auto it = notifiData.find(android::text(args.at(1)));
       return it == notifiData.end() ? android::Value{} : android::Value{it->second};
@@ -72,6 +80,13 @@ class FakeAndroid : public android::Runtime {
     for (const auto& c : calls) n += c.method == method;
     return n;
   }
+  // The methods called on one class, in order.
+  std::vector<std::string> methodsOf(const std::string& cls) const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+      if (c.target == cls) out.push_back(c.method);
+    return out;
+  }
   const Call* last(const std::string& method) const {
     for (auto it = calls.rbegin(); it != calls.rend(); ++it)
       if (it->method == method) return &*it;
@@ -82,9 +97,10 @@ class FakeAndroid : public android::Runtime {
 struct OnPhone {
   std::shared_ptr<FakeAndroid> fake = std::make_shared<FakeAndroid>();
   test::Harness h;
-  OnPhone() {
+  explicit OnPhone(EngineOptions o = {}) : h(std::move(o)) {
     PluginHelper::ResetStatics();
     NotifiHelper::ResetStatics();
+    ReferrerHelper::ResetStatics();
     Device::setPlatform(Platform::Android);
     android::install(fake);
     fake->validateAnswers = {{"com.tavimo.helper.Utils", "1.0"}, {"com.tavimo.helper.Notifer", "1.0"}};
@@ -94,6 +110,7 @@ struct OnPhone {
     Device::reset();
     PluginHelper::ResetStatics();
     NotifiHelper::ResetStatics();
+    ReferrerHelper::ResetStatics();
   }
 };
 
@@ -243,4 +260,134 @@ TEST(AndroidBridge, OffThePhoneWithNoNotifierNothingHappens) {
       true, true, true);
   EXPECT_TRUE(called) << "off Android the read-back answers an empty list";
   EXPECT_FALSE(logs.contains("Ajc NULL"));
+}
+
+// ---------------------------------------------------------------- install referrer
+
+namespace {
+const std::string kReferrer = ReferrerHelper::javaClass;
+// {"utmSource":"google","utmMedium":"cpc","utmCampaign":"Spring Sale"} as the helper escapes it.
+const std::string kEscapedJson =
+    "%7B%22utmSource%22%3A%22google%22%2C%22utmMedium%22%3A%22cpc%22%2C%22utmCampaign%22%3A%22Spring%20Sale%22%7D";
+}  // namespace
+
+TEST(AndroidReferrer, TheHelperClassValidatesThenAnswersGetJsonWithTheContext) {
+  OnPhone p;
+  p.fake->validateAnswers[kReferrer] = "1.0";
+  p.fake->referrer = kEscapedJson;
+  // On the phone the desktop's stand-in is never asked.
+  auto desk = std::make_shared<LocalReferrerClient>("utm_source%3Ddesk");
+  ReferrerHelper::SetClient(desk);
+  p.h.scene().create("Referrer").addComponent<ReferrerHelper>();
+  LogCapture logs;
+  auto utm = ReferrerHelper::GetJson();
+  ASSERT_TRUE(utm.has_value());
+  EXPECT_EQ(utm->utmSource, "google");
+  EXPECT_EQ(utm->utmMedium, "cpc");
+  EXPECT_EQ(utm->utmCampaign, "Spring Sale");
+  EXPECT_FALSE(utm->utmTerm.has_value());
+  EXPECT_TRUE(logs.contains(R"(Referrer GetJson: )" "\n" R"({"utmSource":"google","utmMedium":"cpc")"));
+  EXPECT_EQ(p.fake->methodsOf(kReferrer), (std::vector<std::string>{"Validate", "GetJson"}));
+  const Call* ask = p.fake->last("GetJson");
+  ASSERT_TRUE(ask);
+  ASSERT_EQ(ask->args.size(), 1u);
+  EXPECT_EQ(android::object(ask->args[0]), p.fake->context) << "the application context";
+
+  // Each answer's effect: none keeps the record with its error line; a failure on the Android side
+  // keeps it too.
+  struct Case {
+    android::Value answer;
+    bool throws;
+    std::string line;
+  } cases[] = {
+      {std::string(""), false, "Referrer GetJson NULL"},
+      {android::Value{}, false, "Referrer GetJson NULL"},
+      {std::string("%7Bbroken"), false, "Referrer GetJson [json.exception.parse_error"},
+      {android::Value{}, true, "Referrer GetJson RemoteException: the install referrer service died"},
+  };
+  for (const Case& c : cases) {
+    logs.clear();
+    p.fake->referrer = c.answer;
+    p.fake->referrerThrows = c.throws;
+    SCOPED_TRACE(c.line);
+    auto kept = ReferrerHelper::GetJson();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->utmSource, "google");
+    // The one error line, last (an answer that does not decode is logged first, as it came).
+    auto lines = logs.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.level == LogLevel::Error; }), 1);
+    EXPECT_EQ(lines.back().level, LogLevel::Error);
+    EXPECT_EQ(lines.back().text.rfind(c.line, 0), 0u) << lines.back().text;
+  }
+  EXPECT_EQ(p.fake->count("Validate"), 1) << "a class that validated is kept";
+  EXPECT_EQ(p.fake->count("GetJson"), 5) << "each GetJson asks again";
+}
+
+TEST(AndroidReferrer, ListenerTestAndMessagesGoThroughTheHelperClass) {
+  OnPhone p;
+  p.fake->validateAnswers[kReferrer] = "1.0";
+  auto& referrer = p.h.scene().create("Referrer").addComponent<ReferrerHelper>();
+  referrer.SetListener();
+  referrer.Test();
+  std::vector<std::string> methods = p.fake->methodsOf(kReferrer);
+  EXPECT_EQ(methods, (std::vector<std::string>{"Validate", "SetCallbackObject", "SetCallbackMethodSuccess", "Test",
+                                               "GetJson"}));
+  ASSERT_TRUE(p.fake->last("SetCallbackObject") && p.fake->last("SetCallbackMethodSuccess"));
+  EXPECT_EQ(android::text(p.fake->last("SetCallbackObject")->args.at(0)), "Referrer");
+  EXPECT_EQ(android::text(p.fake->last("SetCallbackMethodSuccess")->args.at(0)), "OnReceive");
+  const Call* test = p.fake->last("Test");
+  ASSERT_TRUE(test);
+  ASSERT_EQ(test->args.size(), 2u);
+  EXPECT_EQ(android::object(test->args[0]), p.fake->context);
+  EXPECT_EQ(android::text(test->args[1]),
+            "utm_source%3Dgoogle%26utm_medium%3Dvideo%26utm_term%3Drunning%252Bshoes%26utm_content%3DCampaign%2520"
+            "Content%26utm_campaign%3DCampaign%2520Name%26anid%3Dadmob");
+
+  // The helper's message to the scene object "Referrer" raises OnReceived and is logged.
+  std::vector<std::string> heard;
+  ReferrerHelper::OnReceived.add([&](std::string d) { heard.push_back(d); });
+  LogCapture logs;
+  android::sendMessage("Referrer", "OnReceive", "utm_source=google");
+  p.h.frames(1);
+  EXPECT_EQ(heard, std::vector<std::string>{"utm_source=google"});
+  EXPECT_TRUE(logs.contains("[RefererHelper] utm_source=google"));
+  EXPECT_FALSE(logs.contains("no such receiver"));
+}
+
+TEST(AndroidReferrer, WithoutAUsableHelperClassNothingIsAskedAndEachUseValidatesAgain) {
+  OnPhone p;
+  auto& referrer = p.h.scene().create("Referrer").addComponent<ReferrerHelper>();
+  LogCapture logs;
+  EXPECT_FALSE(ReferrerHelper::GetJson().has_value()) << "the class is missing";
+  EXPECT_TRUE(logs.contains("[PluginHelper] Validate ClassNotFoundException: com.tavimo.helper.Referrer"));
+  p.fake->validateAnswers[kReferrer] = "";
+  referrer.SetListener();
+  referrer.Test();
+  EXPECT_FALSE(ReferrerHelper::GetJson().has_value());
+  EXPECT_EQ(p.fake->methodsOf(kReferrer), (std::vector<std::string>{"Validate", "Validate", "Validate"}));
+  EXPECT_FALSE(logs.contains("Referrer GetJson NULL"));
+}
+
+// A campaign install on the phone: the start-up asks the helper class, and its answer, unescaped,
+// reaches the analytics as the campaign's events.
+TEST(AndroidReferrer, TheStartUpReportsTheHelpersCampaign) {
+  OnPhone p(svc::options());
+  app::resetStatics();
+  p.fake->validateAnswers[kReferrer] = "1.0";
+  p.fake->referrer = kEscapedJson;
+  http::overrideReachability(http::Reachability::ReachableViaLocalAreaNetwork);
+  app::SceneOptions o;
+  o.referrer = "utm_source%3Ddesk";  // the desktop's stand-in, which a phone never asks
+  app::buildScene(p.h.engine(), o);
+  ASSERT_TRUE(svc::settle(p.h, [] { return !svc::events(analytics_journal::kFirebase, "loadgame").empty(); }, 12));
+  auto utm = svc::events(analytics_journal::kEngine, "utm_info");
+  ASSERT_EQ(utm.size(), 1u);
+  EXPECT_EQ(utm[0]["params"]["source"], "google");
+  EXPECT_EQ(utm[0]["params"]["medium"], "cpc");
+  EXPECT_EQ(utm[0]["params"]["campaign"], "Spring Sale");
+  EXPECT_EQ(svc::events(analytics_journal::kEngine, "utm_non_organic").size(), 1u);
+  EXPECT_EQ(p.fake->count("GetJson"), 1);
+  http::overrideReachability(std::nullopt);
+  app::resetStatics();
 }

@@ -15,6 +15,7 @@
 #include "services/gpgs_manager.hpp"
 #include "services/local_game_service.hpp"
 #include "tests/support/harness.hpp"
+#include "ui/ui_manager.hpp"
 
 using namespace eng;
 
@@ -179,7 +180,7 @@ TEST(CloudSave, OnlyForASignedInPlayerAsAsciiJsonWithItsDescription) {
 
   ASSERT_TRUE(r.signIn());
   GPGSManager::SaveCloud(data, [&](int s) { status = s; });
-  r.h.frames(3);
+  r.h.frames(5);  // the copy there is read first, then committed over
   EXPECT_EQ(status, 1);
   std::string text = readFileText(LocalGameService::savedGameFile("com.tavimo"));
   for (unsigned char c : text) ASSERT_LT(c, 128) << "the saved game is 7-bit ASCII";
@@ -233,12 +234,15 @@ TEST(CloudSave, CommitsRunOneAtATimeAndTheNewestRecordWins) {
   ASSERT_TRUE(r.signIn());
   std::vector<std::pair<char, int>> answers;
   GameData data;
+  GPGSManager::SaveCloud(data, {});  // the run's first commit, after its read
+  r.h.frames(5);
+  ASSERT_EQ(r.service->commits(), 1);
   for (char c : {'A', 'B', 'C'}) {
     data.user->name = std::string(1, c);
     GPGSManager::SaveCloud(data, [&answers, c](int s) { answers.emplace_back(c, s); });
   }
   r.h.frames(6);
-  EXPECT_EQ(r.service->commits(), 2) << "B was replaced by C while A was in flight";
+  EXPECT_EQ(r.service->commits(), 3) << "B was replaced by C while A was in flight";
   ASSERT_EQ(answers.size(), 3u) << "every caller hears once";
   EXPECT_EQ(answers[0], std::make_pair('A', 1));
   EXPECT_EQ(readFileText(LocalGameService::savedGameFile("com.tavimo")).find("\"name\":\"C\"") != std::string::npos, true);
@@ -282,4 +286,166 @@ TEST(CloudSave, ASecondDeviceGetsItsProgressBackThroughTheMerge) {
     EXPECT_EQ(DataManager::UserData()->level, 14);
     EXPECT_EQ(DataManager::UserData()->totalTimePlay, 5000);
   });
+}
+
+// ---- the developer operations ----
+
+TEST(GameServiceDeveloper, EachNeedsTheActiveClientAndDeleteAnswersMinusOne) {
+  ServiceRun r;  // not initialised: the client is not the active service
+  using Sdk = GameServiceSdk;
+  const std::vector<std::pair<const char*, std::function<void()>>> ops = {
+      {"GetUserStats", [&] { r.gpgs->GetUserStats({}); }},
+      {"ResetArchivement", [&] { r.gpgs->ResetArchivement("a"); }},
+      {"ResetAllArchivement", [&] { r.gpgs->ResetAllArchivement(); }},
+      {"UnlockAchievement progress", [&] { r.gpgs->UnlockAchievement("a", 50.0, {}); }},
+      {"UnlockAchievement", [&] { r.gpgs->UnlockAchievement("a", GPGSManager::FlagCallback{}); }},
+      {"IncrementAchievement", [&] { r.gpgs->IncrementAchievement("a", 1, {}); }},
+      {"GetLeaderboard", [&] { r.gpgs->GetLeaderboard("b"); }},
+      {"LoadUsersAndDisplay", [&] { r.gpgs->LoadUsersAndDisplay({}); }},
+      {"GetScores", [&] { r.gpgs->GetScores("b", 5, Sdk::ScoreCollection::Public, Sdk::ScoreTimeSpan::Daily); }},
+      {"GetScoresNextPage", [&] { r.gpgs->GetScoresNextPage({}, 5); }},
+      {"GetFriends", [&] { r.gpgs->GetFriends(); }},
+      {"ShowSelectUI", [&] { r.gpgs->ShowSelectUI({}, 5, false, true); }},
+      {"OpenSavedGame", [&] { r.gpgs->OpenSavedGame("x", {}); }},
+  };
+  for (auto& [name, op] : ops) EXPECT_THROW(op(), std::runtime_error) << name;
+  LogCapture logs;
+  int status = 0;
+  r.gpgs->DeleteGameData([&](int s) { status = s; });
+  EXPECT_EQ(status, -1);
+  EXPECT_TRUE(logs.contains("[GPGSManager] DeleteGameData: the game-services SDK is not the active social service"));
+}
+
+TEST(GameServiceDeveloper, RevealUnlockProgressAndIncrement) {
+  ServiceRun r;
+  ASSERT_TRUE(r.signIn());
+  bool incremented = false;
+  r.gpgs->IncrementAchievement("a", 3, [&](bool ok) { incremented = ok; });
+  r.h.frames(2);
+  EXPECT_TRUE(incremented);
+  EXPECT_EQ(LocalGameService::AchievementSteps("a"), 3);
+
+  // The "resets" only reveal: the steps stay.
+  r.gpgs->ResetArchivement("b");
+  r.h.frames(2);
+  EXPECT_TRUE(r.service->achievement("b").revealed);
+  LogCapture logs;
+  r.gpgs->ResetAllArchivement();
+  r.h.frames(3);
+  EXPECT_TRUE(logs.contains("[GPGSManager] RevealAchievement: a onDone: True"));
+  EXPECT_TRUE(logs.contains("[GPGSManager] RevealAchievement: b onDone: True"));
+  EXPECT_TRUE(r.service->achievement("a").revealed);
+  EXPECT_EQ(LocalGameService::AchievementSteps("a"), 3) << "nothing was reset";
+
+  std::vector<bool> answers;
+  r.gpgs->UnlockAchievement("c", 40.0, [&](bool ok) { answers.push_back(ok); });
+  r.h.frames(2);
+  EXPECT_DOUBLE_EQ(r.service->achievement("c").percentCompleted, 40.0);
+  EXPECT_FALSE(r.service->achievement("c").completed);
+  r.gpgs->UnlockAchievement("c", [&](bool ok) { answers.push_back(ok); });
+  r.h.frames(2);
+  EXPECT_TRUE(r.service->achievement("c").completed);
+  EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+
+  r.gpgs->SignOut();
+  r.gpgs->UnlockAchievement("d", [&](bool ok) { answers.push_back(ok); });
+  r.h.frames(2);
+  EXPECT_EQ(answers.back(), false) << "the service's own answer reaches the caller";
+}
+
+TEST(GameServiceDeveloper, TheLeaderboardItsPagesAndFriends) {
+  ServiceRun r;
+  r.gpgs->Init();
+  LogCapture logs;
+  r.gpgs->GetLeaderboard("levels");
+  r.h.frames(2);
+  EXPECT_TRUE(logs.contains("Error retrieving leaderboardi")) << "not signed in";
+
+  ASSERT_TRUE(r.signIn());
+  r.service->rivals["levels"] = {{"r1", "Ann", 50}, {"r2", "", 30}, {"r3", "Bob", 20}, {"r4", "Cy", 10}};
+  GPGSManager::LeaderBoardSet("levels", 25, false);
+  r.h.frames(2);
+  r.gpgs->GetLeaderboard("levels");
+  r.h.frames(3);
+  EXPECT_TRUE(logs.contains("Leaderboard loading: levels count = 5\n50 by Ann\n30 by **unk_r2**\n25 by Local player\n"
+                            "20 by Bob\n10 by Cy"));
+
+  using Sdk = GameServiceSdk;
+  r.gpgs->GetScores("levels", 3, Sdk::ScoreCollection::Public, Sdk::ScoreTimeSpan::Daily);
+  r.h.frames(2);
+  EXPECT_TRUE(logs.contains("Leaderboard data valid: True\n approx:5 have 3"));
+  // The page around the player, then the ones after it.
+  Sdk::ScorePage page;
+  r.service->LoadPlayerCenteredScores("levels", 3, Sdk::ScoreCollection::Public, Sdk::ScoreTimeSpan::Daily,
+                                      [&](Sdk::ScorePage p) { page = std::move(p); });
+  r.h.frames(2);
+  ASSERT_EQ(page.scores.size(), 3u);
+  EXPECT_EQ(page.scores[1].userId, LocalGameService::kPlayerId);
+  EXPECT_EQ(page.scores[1].rank, 3);
+  r.gpgs->GetScoresNextPage(page, 3);
+  r.h.frames(2);
+  EXPECT_TRUE(logs.contains("Leaderboard data valid: True\n approx:5 have 1"));
+  page.nextPageToken.clear();
+  r.gpgs->GetScoresNextPage(page, 3);
+  r.h.frames(2);
+  EXPECT_TRUE(logs.contains("Leaderboard data valid: False\n approx:0 have 0")) << "no page after the last";
+
+  r.service->friends = {{"f1", "Dee"}, {"f2", "Eve"}};
+  r.gpgs->GetFriends();
+  r.h.frames(2);
+  EXPECT_TRUE(logs.contains("Friends loaded OK: True"));
+  EXPECT_TRUE(logs.contains("Dee is a friend"));
+  EXPECT_TRUE(logs.contains("Eve is a friend"));
+
+  int statsStatus = 99;
+  r.gpgs->GetUserStats([&](int s, Sdk::PlayerStats) { statsStatus = s; });
+  r.h.frames(2);
+  EXPECT_EQ(statsStatus, 0);
+  EXPECT_TRUE(logs.contains("It has been 0 days"));
+}
+
+TEST(GameServiceDeveloper, SavedGamesOpenAndDelete) {
+  ServiceRun r;
+  ASSERT_TRUE(r.signIn());
+  GPGSManager::SaveCloud(GameData{}, {});
+  r.h.frames(5);
+  auto file = LocalGameService::savedGameFile("com.tavimo");
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  int opened = 0;
+  GameServiceSdk::SavedGameMetadata game;
+  r.gpgs->OpenSavedGame("other", [&](int s, GameServiceSdk::SavedGameMetadata g) {
+    opened = s;
+    game = g;
+  });
+  r.h.frames(2);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(game.name, "other");
+  EXPECT_TRUE(game.isOpen);
+
+  // Signed out, the open fails and its status is the answer; the copy stays.
+  r.gpgs->SignOut();
+  int status = 0;
+  r.gpgs->DeleteGameData([&](int s) { status = s; });
+  r.h.frames(2);
+  EXPECT_EQ(status, -3);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_TRUE(r.signIn());
+  r.gpgs->DeleteGameData([&](int s) { status = s; });
+  r.h.frames(2);
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(GameServiceDeveloper, TheSavedImageIsTheScreensBottomLeft1024By700) {
+  ServiceRun r;  // a 540 x 960 screen: 540 wide, 369 high of it fit
+  auto screen = UIManager::CaptureScreen();
+  ASSERT_NE(screen, nullptr);
+  eng::Image image = r.gpgs->savedImage();
+  ASSERT_EQ(image.width, 1024);
+  ASSERT_EQ(image.height, 700);
+  EXPECT_EQ(image.at(0, 699), screen->at(0, screen->height - 1));
+  EXPECT_EQ(image.at(539, 699 - 368), screen->at(539, screen->height - 1 - 368));
+  EXPECT_EQ(image.at(540, 699).a, 0) << "beyond the screen's width nothing is read";
+  EXPECT_EQ(image.at(0, 699 - 369).a, 0) << "nor above 700/1024 of its width";
 }

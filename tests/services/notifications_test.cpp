@@ -267,6 +267,20 @@ TEST(Notifications, DueNotificationsAreShownOnTheGamesClock) {
   EXPECT_EQ(r.notifier->shown()[0].title, "HappyTimeEvening title");
 }
 
+// A stored due time the clock cannot hold is unreadable: that entry is dropped, the others kept.
+TEST(Notifications, StoredDueTimesOutsideTheClocksRangeAreDropped) {
+  test::TempDir dir;
+  ASSERT_TRUE(writeTextFileAtomic(dir.path / "notifications.json", R"({"scheduled": [
+      {"id": 2, "name": "RemiderOne", "due": "9999-12-31T23:59:59"},
+      {"id": 3, "name": "RemiderTwo", "due": "1200-01-01T00:00:00"},
+      {"id": 4, "name": "RemiderThree", "due": "2030-03-12T00:30:00"}],
+    "shown": [{"id": 1, "name": "HappyTimeEvening", "due": "0001-01-01T00:00:00"}]})"));
+  NotiRun r(dir.path, "2030-03-10T19:00:00");
+  ASSERT_EQ(r.notifier->scheduled().size(), 1u);
+  EXPECT_EQ(r.notifier->scheduled()[0].name, "RemiderThree");
+  EXPECT_TRUE(r.notifier->shown().empty());
+}
+
 TEST(Notifications, NamesAndPicks) {
   test::TempDir dir;
   NotiRun r(dir.path, "2030-03-10T19:00:00");

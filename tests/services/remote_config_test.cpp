@@ -285,6 +285,41 @@ TEST(RemoteConfig, TheCacheExpiryCountsFromTheLastFetchAndDebugModeIgnoresIt) {
   EXPECT_EQ(FirebaseHelper::RemoteGetValueInt("timePlayToShowAds"), 25);
 }
 
+// The cached values hold only for a fetch time between twelve hours ago and now: one in the future
+// (a clock set back, an edited file) has expired, and one the clock cannot hold is unreadable.
+TEST(RemoteConfig, ACachedFetchTimeInTheFutureOrOutOfRangeHasExpired) {
+  test::HttpServer server;
+  struct Case {
+    const char* fetchTime;
+    bool fromCache;
+    bool unreadable;
+  } cases[] = {
+      {"2030-01-01T06:00:00", true, false},   // six hours before the run's clock
+      {"2030-01-01T12:00:00", true, false},   // this very moment
+      {"2030-01-01T12:05:00", false, false},  // five minutes ahead
+      {"2100-01-01T00:00:00", false, false},
+      {"9999-12-31T23:59:59", false, true},
+      {"1200-01-01T00:00:00", false, true},
+      {"1680-01-01T00:00:00", false, false},  // held by the clock, centuries old
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fetchTime);
+    test::TempDir dir;
+    ASSERT_TRUE(eng::writeTextFileAtomic(
+        dir.path / "remote_config.json",
+        std::string(R"({"fetchTime": ")") + c.fetchTime + R"(", "values": {"timePlayToShowAds": "33"}})"));
+    Services s(dir.path);
+    useDocument(server, R"({"timePlayToShowAds": "20"})");
+    eng::LogCapture logs;
+    s.checkAndInit();
+    int before = server.requestCount("/remote.json");
+    EXPECT_EQ(s.fetch(12), std::vector<FirebaseStatus>{FirebaseStatus::Completed});
+    EXPECT_EQ(server.requestCount("/remote.json") - before, c.fromCache ? 0 : 1);
+    EXPECT_EQ(FirebaseHelper::RemoteGetValueInt("timePlayToShowAds"), c.fromCache ? 33 : 20);
+    EXPECT_EQ(logs.contains("remote_config.json is unreadable; values from it are ignored"), c.unreadable);
+  }
+}
+
 TEST(RemoteConfig, ThePackagedDocumentIsReadThroughFileUrls) {
   Services s;
   EXPECT_EQ(mobile_backend::documentUrl().rfind("file://", 0), 0u);
