@@ -11,16 +11,15 @@
 namespace eng {
 namespace {
 
-bool fail(std::string* error, const std::filesystem::path& path, const char* step, int err) {
-  if (error) *error = path.string() + ": " + step + ": " + std::strerror(err);
-  return false;
-}
-
 bool failWith(std::string* error, int* errorCode, const std::filesystem::path& path, const char* step,
               const std::string& why, int err) {
   if (error) *error = path.string() + ": " + step + ": " + why;
   if (errorCode) *errorCode = err;
   return false;
+}
+
+bool fail(std::string* error, const std::filesystem::path& path, const char* step, int err) {
+  return failWith(error, nullptr, path, step, std::strerror(err), err);
 }
 
 // What a data file must be; anything else is named for the log.
