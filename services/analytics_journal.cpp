@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <mutex>
 
 #include "data/util/localization.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/clock.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace analytics_journal {
@@ -19,14 +19,17 @@ std::mutex& fileLock() {
 }
 
 void append(nlohmann::ordered_json line) {
-  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::lock_guard lock(fileLock());
-  std::ofstream out(path(), std::ios::app);
-  if (!out) {
-    eng::log::error(std::string("[Analytics] cannot write ") + kFileName);
-    return;
-  }
-  out << text << "\n";
+  // A full disk fails every line until there is room again: the first failure says so.
+  static bool failing = false;
+  std::string error;
+  bool replacedLink = false;
+  bool ok = eng::appendWhole(path(), text, &error, &replacedLink);
+  if (replacedLink)
+    eng::log::error(std::string("[Analytics] ") + kFileName + " was a symbolic link; it is now a file of its own");
+  if (!ok && !failing) eng::log::error("[Analytics] cannot write " + error + "; lines are dropped until it writes again");
+  failing = !ok;
 }
 
 nlohmann::ordered_json lineFor(std::string_view destination) {

@@ -1,8 +1,11 @@
 #include "services/local_game_service.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +14,8 @@
 
 #include "data/util/debug_mode.hpp"
 #include "data/util/saturating.hpp"
+#include "engine/core/log.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/platform/dispatch.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
@@ -21,13 +26,36 @@ constexpr const char* kTag = "[LocalGameService] ";
 
 std::filesystem::path folder() { return eng::Paths::dataFolder(); }
 
+// "achievements.json" and "leaderboard.json" map ids to whole numbers (steps are ints, scores
+// 64-bit). A file of any other shape reads as empty, with an error line, so nothing deeper than a
+// flat map is ever written back; an entry of the wrong type is dropped, so no read of it throws.
 nlohmann::json readObject(const std::filesystem::path& file) {
-  if (auto text = eng::readTextFile(file)) {
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_object()) return j;
-    DebugMode::LogError(kTag + file.filename().string() + " is not readable; starting it afresh");
+  const std::string name = file.filename().string();
+  std::string error;
+  int code = 0;
+  auto text = eng::readTextFile(file, &error, &code);
+  if (!text) {
+    if (code != ENOENT) eng::log::error(kTag + error + "; starting " + name + " afresh");
+    return nlohmann::json::object();
   }
-  return nlohmann::json::object();
+  auto j = eng::json::parseWithin(*text, 1, &error);
+  if (!j.is_discarded() && !j.is_object()) error = "not a JSON object";
+  if (!j.is_object()) {
+    eng::log::error(kTag + name + " is not readable (" + error + "); starting it afresh");
+    return nlohmann::json::object();
+  }
+  const bool steps = name == "achievements.json";
+  const int64_t lo = steps ? std::numeric_limits<int>::min() : std::numeric_limits<int64_t>::min();
+  const int64_t hi = steps ? std::numeric_limits<int>::max() : std::numeric_limits<int64_t>::max();
+  for (auto it = j.begin(); it != j.end();) {
+    if (eng::json::integerWithin(*it, lo, hi)) {
+      ++it;
+    } else {
+      eng::log::error(kTag + name + ": dropped \"" + it.key() + "\", not a whole number in range");
+      it = j.erase(it);
+    }
+  }
+  return j;
 }
 
 bool writeObject(const std::filesystem::path& file, const nlohmann::json& j) {

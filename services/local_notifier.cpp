@@ -1,10 +1,14 @@
 #include "services/local_notifier.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "data/util/debug_mode.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
@@ -20,17 +24,33 @@ nlohmann::ordered_json toJson(const LocalNotifier::Entry& e) {
           {"due", WallClock::formatIso(e.due)}};
 }
 
+// An entry with a field missing takes that field's default; one with a field of the wrong type is
+// no entry.
 std::optional<LocalNotifier::Entry> fromJson(const nlohmann::json& j) {
   if (!j.is_object()) return std::nullopt;
-  auto due = WallClock::parseIso(j.value("due", ""));
-  if (!due) return std::nullopt;
+  bool typed = true;
+  auto text = [&](const char* key) {
+    auto it = j.find(key);
+    if (it == j.end()) return std::string();
+    if (!it->is_string()) typed = false;
+    return it->is_string() ? it->get<std::string>() : std::string();
+  };
+  auto number = [&](const char* key) {
+    auto it = j.find(key);
+    if (it == j.end()) return 0;
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (!eng::json::integerWithin(*it, lo, hi)) typed = false;
+    return typed ? it->get<int>() : 0;
+  };
   LocalNotifier::Entry e;
-  e.id = j.value("id", 0);
-  e.name = j.value("name", "");
-  e.title = j.value("title", "");
-  e.message = j.value("message", "");
-  e.importance = j.value("importance", 0);
-  e.delayMs = j.value("delayMs", 0);
+  e.id = number("id");
+  e.name = text("name");
+  e.title = text("title");
+  e.message = text("message");
+  e.importance = number("importance");
+  e.delayMs = number("delayMs");
+  auto due = WallClock::parseIso(text("due"));
+  if (!due || !typed) return std::nullopt;
   e.due = *due;
   return e;
 }
@@ -112,18 +132,29 @@ void LocalNotifier::load() {
   scheduled_.clear();
   shown_.clear();
   records_.clear();
-  auto text = eng::readTextFile(file());
-  if (!text) return;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  if (!j.is_object()) {
-    DebugMode::LogError("[LocalNotifier] " + file().string() + " is not readable; starting with no notifications");
+  std::string error;
+  int code = 0;
+  auto text = eng::readTextFile(file(), &error, &code);
+  if (!text) {
+    if (code != ENOENT) eng::log::error("[LocalNotifier] " + error + "; starting with no notifications");
     return;
   }
+  // The deepest the file goes: {"scheduled": [{"id": 1}]}.
+  auto j = eng::json::parseWithin(*text, 3, &error);
+  if (!j.is_discarded() && !j.is_object()) error = "not a JSON object";
+  if (!j.is_object()) {
+    eng::log::error("[LocalNotifier] " + file().string() + " is not readable (" + error +
+                        "); starting with no notifications");
+    return;
+  }
+  int skipped = 0;
   auto readEntries = [&](const char* key, std::vector<Entry>& into) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array()) return;
-    for (const auto& e : *it)
+    for (const auto& e : *it) {
       if (auto entry = fromJson(e)) into.push_back(*entry);
+      else ++skipped;
+    }
   };
   readEntries("scheduled", scheduled_);
   readEntries("shown", shown_);
@@ -131,6 +162,9 @@ void LocalNotifier::load() {
   if (records != j.end() && records->is_object())
     for (const auto& [name, json] : records->items())
       if (json.is_string()) records_.emplace_back(name, json.get<std::string>());
+  if (skipped > 0)
+    eng::log::error("[LocalNotifier] " + file().string() + ": skipped " + std::to_string(skipped) +
+                        " unreadable notification(s)");
 }
 
 void LocalNotifier::save() const {

@@ -1,9 +1,9 @@
 #include "services/mobile_backend.hpp"
 
 #include <algorithm>
-#include <thread>
-#include <fstream>
+#include <cerrno>
 #include <memory>
+#include <thread>
 #include <random>
 #include <set>
 
@@ -12,6 +12,7 @@
 #include "data/storage/file_loaders.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/http.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/dispatch.hpp"
 #include "engine/platform/files.hpp"
@@ -28,6 +29,8 @@ using Values = std::map<std::string, std::string>;
 
 constexpr const char* kStoreFile = "remote_config.json";
 constexpr const char* kTokenKey = "firebase_messaging_token";
+// Far above any real document; a longer answer fails the fetch rather than fill the memory.
+constexpr uint64_t kMaxDocumentBytes = 1 << 20;
 
 struct State {
   DependencyScript dependency;
@@ -83,15 +86,21 @@ struct Stored {
 };
 
 std::optional<Stored> readStore() {
-  std::ifstream in(storePath());
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  std::string error;
+  int code = 0;
+  // The store holds only what a document within the limit gave.
+  auto text = eng::readTextFile(storePath(), &error, &code, kMaxDocumentBytes);
+  if (!text) {
+    if (code != ENOENT) eng::log::error("[RemoteConfig] " + error + "; values from it are ignored");
+    return std::nullopt;
+  }
+  // The deepest the store goes: {"values": {"key": "value"}}.
+  nlohmann::json doc = eng::json::parseWithin(*text, 2);
   std::optional<Clock::time_point> time;
   if (!doc.is_discarded() && doc.is_object() && doc.contains("fetchTime") && doc["fetchTime"].is_string())
     time = eng::WallClock::parseIso(doc["fetchTime"].get<std::string>());
   if (!time || !doc.contains("values") || !doc["values"].is_object()) {
-    eng::log::warning(std::string("[RemoteConfig] ") + kStoreFile + " is unreadable; values from it are ignored");
+    eng::log::error(std::string("[RemoteConfig] ") + kStoreFile + " is unreadable; values from it are ignored");
     return std::nullopt;
   }
   Stored s{*time, {}};
@@ -166,18 +175,19 @@ eng::Task fetchTask(int cacheExpirationHours, std::function<void(SdkTask)> done)
       if (auto path = localPath(url)) {
         // A local document is read within the frame, so a headless run meets the answer at the
         // same frame every time; the network can promise no such thing.
-        if (auto asset = loaders::readTextAsset(path, "remote_config")) {
+        std::string error;
+        if (auto body = eng::readTextFile(*path, &error, nullptr, kMaxDocumentBytes)) {
           status = static_cast<int>(FileExtendLoaders::Status::Success);
-          text = std::make_shared<std::string>(std::move(asset->text));
+          text = std::make_shared<std::string>(std::move(*body));
         } else {
-          eng::log::error("[RemoteConfig] cannot read " + url);
+          eng::log::error("[RemoteConfig] cannot read " + url + " (" + error + ")");
         }
       } else {
         auto keep = [&status, &text](int s, std::shared_ptr<std::string> v) {
           status = s;
           text = std::move(v);
         };
-        co_await FileExtendLoaders::DoGetString(keep, url, "remote_config", script.timeOut);
+        co_await FileExtendLoaders::DoGetString(keep, url, "remote_config", script.timeOut, kMaxDocumentBytes);
       }
       std::string error;
       std::optional<Values> values;

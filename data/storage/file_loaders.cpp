@@ -125,8 +125,10 @@ eng::http::Request FileExtendLoaders::request(std::string url, int timeOut) {
 }
 
 eng::Task FileExtendLoaders::DoGetString(loaders::Result<std::string> result, std::string url, std::string fileName,
-                                         int timeOut) {
-  Transfer transfer(request(url, timeOut));
+                                         int timeOut, uint64_t maxBytes) {
+  eng::http::Request req = request(url, timeOut);
+  req.maxBytes = maxBytes;
+  Transfer transfer(std::move(req));
   while (!transfer.done()) co_await eng::nextFrame();
   const Response& r = transfer.response();
   if (!r.ok()) {

@@ -183,9 +183,9 @@ struct FileExtendLoaders {
   static eng::Task DoLoadResourceAsync(loaders::Result<T> result, std::string fileName);
 
   // ---- one address; `fileName` does not affect the request; `timeOut` in whole seconds bounds
-  // the whole request (0: none) ----
+  // the whole request (0: none); a text longer than `maxBytes` (0: no limit) fails ----
   static eng::Task DoGetString(loaders::Result<std::string> result, std::string url, std::string fileName,
-                               int timeOut);
+                               int timeOut, uint64_t maxBytes = 0);
   static eng::Task DoGetBytes(loaders::Result<loaders::Bytes> result, std::string url, std::string fileName,
                               int timeOut);
   static eng::Task DoGetTexture(loaders::Result<eng::Image> result, std::string url, std::string fileName,

@@ -106,11 +106,17 @@ struct Active {
   Clock::time_point lastActivity = Clock::now();
   bool idleExpired = false;
   bool writeFailed = false;
+  bool tooLarge = false;
 };
 
 size_t onWrite(char* data, size_t size, size_t count, void* user) {
   auto* a = static_cast<Active*>(user);
   size_t n = size * count;
+  uint64_t limit = a->state->request.maxBytes;
+  if (limit > 0 && a->state->received + n > limit) {
+    a->tooLarge = true;
+    return 0;  // makes curl stop with a write error
+  }
   if (a->file) {
     if (std::fwrite(data, 1, n, a->file) != n) {
       a->writeFailed = true;
@@ -309,7 +315,10 @@ class Worker {
     if (a.state->cancelled) return drop(it);
     Error error = Error::None;
     std::string text;
-    if (a.writeFailed) {
+    if (a.tooLarge) {
+      error = Error::TooLarge;
+      text = "The body is larger than " + std::to_string(a.state->request.maxBytes) + " bytes";
+    } else if (a.writeFailed) {
       error = Error::File;
       text = curlText(CURLE_WRITE_ERROR);
     } else if (a.idleExpired || code == CURLE_OPERATION_TIMEDOUT) {

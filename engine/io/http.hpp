@@ -41,6 +41,9 @@ struct Request {
   // beside it and renamed over it only when the whole transfer succeeded, so a failed, partial or
   // HTTP-error download leaves the old file (or no file) behind.
   std::filesystem::path saveTo;
+  // A body longer than this fails the transfer with TooLarge as soon as it passes the limit, so
+  // an endless answer cannot fill the memory; 0 means no limit.
+  uint64_t maxBytes = 0;
 };
 
 enum class Error {
@@ -51,6 +54,7 @@ enum class Error {
   Http,             // the server answered with a status of 400 or more
   Partial,          // the connection closed before the announced length arrived
   File,             // a local file could not be read, or the target could not be written
+  TooLarge,         // the body grew past the request's maxBytes
   Other,
 };
 

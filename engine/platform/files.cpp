@@ -5,6 +5,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,9 +15,27 @@
 namespace eng {
 namespace {
 
-bool fail(std::string* error, const std::filesystem::path& path, const char* step, int err) {
-  if (error) *error = path.string() + ": " + step + ": " + std::strerror(err);
+bool failWith(std::string* error, int* errorCode, const std::filesystem::path& path, const char* step,
+              const std::string& why, int err) {
+  if (error) *error = path.string() + ": " + step + ": " + why;
+  if (errorCode) *errorCode = err;
   return false;
+}
+
+bool fail(std::string* error, const std::filesystem::path& path, const char* step, int err) {
+  return failWith(error, nullptr, path, step, std::strerror(err), err);
+}
+
+// What a data file must be; anything else is named for the log.
+std::optional<std::string> notRegular(mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  const char* kind = S_ISDIR(mode)    ? "a directory"
+                     : S_ISFIFO(mode) ? "a FIFO"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "of an unknown kind";
+  return std::string("not a regular file (") + kind + ")";
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
@@ -24,6 +43,10 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {  // no room and no error: count it as a full disk
+      errno = ENOSPC;
       return false;
     }
     data += n;
@@ -129,42 +152,102 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
   return removed;
 }
 
-std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path,
-                                             std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path, std::string* error,
+                                             int* errorCode, uint64_t maxBytes) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    fail(error, path, "open", errno);
+    int err = errno;
+    failWith(error, errorCode, path, "open", std::strerror(err), err);
     return std::nullopt;
   }
-  // A regular file is read in place into a buffer of its size (and one byte, to see the end
-  // without growing); anything else, or a file that grows meanwhile, doubles the buffer.
   struct stat st {};
-  size_t capacity = 64 * 1024;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) capacity = static_cast<size_t>(st.st_size) + 1;
-  std::vector<uint8_t> bytes(capacity);
+  std::string refusal;
+  int err = 0;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+    refusal = std::string("stat: ") + std::strerror(err);
+  } else if (auto why = notRegular(st.st_mode)) {
+    err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    refusal = *why;
+  } else if (maxBytes > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
+    err = EFBIG;
+    refusal = "larger than " + std::to_string(maxBytes) + " bytes";
+  }
+  if (err) {
+    ::close(fd);
+    failWith(error, errorCode, path, "open", refusal, err);
+    return std::nullopt;
+  }
+  // Read in place into a buffer of the file's size (and one byte, to see the end without
+  // growing); a file that grows meanwhile doubles the buffer.
+  std::vector<uint8_t> bytes(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 64 * 1024);
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(bytes.size() * 2);
     ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
+      err = errno;
       ::close(fd);
-      fail(error, path, "read", err);
+      failWith(error, errorCode, path, "read", std::strerror(err), err);
       return std::nullopt;
     }
     if (n == 0) break;
     used += static_cast<size_t>(n);
+    // The file may grow while it is read.
+    if (maxBytes > 0 && used > maxBytes) {
+      ::close(fd);
+      failWith(error, errorCode, path, "read", "larger than " + std::to_string(maxBytes) + " bytes", EFBIG);
+      return std::nullopt;
+    }
   }
   ::close(fd);
   bytes.resize(used);
   return bytes;
 }
 
-std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* error) {
-  auto bytes = readFile(path, error);
+std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* error, int* errorCode,
+                                        uint64_t maxBytes) {
+  auto bytes = readFile(path, error, errorCode, maxBytes);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
+}
+
+bool appendWhole(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                 bool* replacedLink) {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags, 0644);
+  if (fd < 0 && errno == ELOOP) {
+    // Only the link itself goes; whatever it points at is left alone.
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && ::unlink(path.c_str()) == 0) {
+      if (replacedLink) *replacedLink = true;
+      fd = ::open(path.c_str(), kFlags | O_EXCL, 0644);
+    } else {
+      errno = ELOOP;
+    }
+  }
+  if (fd < 0) return fail(error, path, "open", errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return fail(error, path, "stat", err);
+  }
+  if (auto why = notRegular(st.st_mode)) {
+    ::close(fd);
+    return failWith(error, nullptr, path, "open", *why, EINVAL);
+  }
+  if (writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    ::close(fd);
+    return true;
+  }
+  int err = errno;
+  std::string why = std::strerror(err);
+  if (::ftruncate(fd, st.st_size) != 0) why += "; the part written stays: " + std::string(std::strerror(errno));
+  ::close(fd);
+  return failWith(error, nullptr, path, "write", why, err);
 }
 
 }  // namespace eng

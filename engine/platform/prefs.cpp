@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
 
@@ -49,9 +50,7 @@ void putAside(const std::filesystem::path& path) {
 // Only these three kinds are preferences; anything else in the file is dropped on load.
 bool isPrefValue(const Json& v) {
   constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(hi);
-  if (v.is_number_integer()) return v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
-  return v.is_number_float() || v.is_string();
+  return json::integerWithin(v, lo, hi) || v.is_number_float() || v.is_string();
 }
 
 // Preferences are short texts (dates, language codes, tokens): an entry larger than this is
@@ -71,6 +70,10 @@ std::string shownKey(const std::string& key) {
   constexpr size_t kShown = 64;
   return key.size() <= kShown ? key : key.substr(0, kShown) + "...";
 }
+
+// Preferences are one flat object; a value nested deeper is dropped, but a file nested past this
+// is refused whole rather than built.
+constexpr int kMaxDepth = 32;
 
 const Json* find(std::string_view key) {
   Json& all = values();
@@ -94,9 +97,11 @@ void Prefs::open(const std::filesystem::path& path) {
     log::error("Prefs: cannot read " + error);
     return;
   }
-  Json loaded = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  Json loaded = json::parseWithin<Json>(*text, kMaxDepth, &why);
   if (!loaded.is_object()) {
-    log::error("Prefs: " + s.path.string() + " is not a JSON object of preferences");
+    log::error("Prefs: " + s.path.string() + " is not a JSON object of preferences" +
+               (loaded.is_discarded() ? " (" + why + ")" : ""));
     putAside(s.path);
     return;
   }
@@ -107,7 +112,7 @@ void Prefs::open(const std::filesystem::path& path) {
     else if (isPrefValue(value))
       s.values[key] = value;
     else
-      log::warning("Prefs: dropped \"" + shownKey(key) + "\", not an int, float or string");
+      log::error("Prefs: " + s.path.string() + ": dropped \"" + shownKey(key) + "\", not an int, float or string");
   }
 }
 

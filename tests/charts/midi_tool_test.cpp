@@ -115,7 +115,7 @@ TEST_F(MidiTool, UnreadableFilesFailWithTheReason) {
   };
   const Case cases[] = {
       {missing, missing.string() + ": open: No such file or directory"},
-      {folder, folder.string() + ": read: Is a directory"},
+      {folder, folder.string() + ": open: not a regular file (a directory)"},
       {junk, "MIDI file did not begin with proper MIDI header."},
   };
   for (const Case& c : cases) {

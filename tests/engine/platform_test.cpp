@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/dispatch.hpp"
@@ -20,6 +22,7 @@
 #include "engine/platform/random.hpp"
 #include "engine/platform/resources.hpp"
 #include "engine/runtime/engine.hpp"
+#include "tests/support/full_disk.hpp"
 #include "tests/support/harness.hpp"
 
 namespace fs = std::filesystem;
@@ -80,24 +83,18 @@ TEST(Files, ReadMissingFileGivesNothingAndSaysWhy) {
   EXPECT_NE(error.find("No such file"), std::string::npos);
 }
 
-// Fails the way a full disk does: writes past the limit fail with EFBIG. Limits bind root too.
 TEST(Files, DiskFullMidWriteKeepsOldFileAndRemovesTemporary) {
   TempDir dir;
   const auto file = dir / "prefs.json";
   ASSERT_TRUE(writeTextFileAtomic(file, "old"));
 
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
   std::string error;
-  const bool ok = writeFileAtomic(file, std::vector<uint8_t>(64 * 1024, 'x'), &error);
-
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool ok = true;
+  {
+    test::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.ok());
+    ok = writeFileAtomic(file, std::vector<uint8_t>(64 * 1024, 'x'), &error);
+  }
 
   EXPECT_FALSE(ok);
   EXPECT_NE(error.find("write"), std::string::npos) << error;
@@ -156,6 +153,109 @@ TEST(Files, TemporariesOfStoppedWritersGoAndThoseOfLiveOnesStay) {
   Paths::setDataFolder({});
   EXPECT_FALSE(fs::exists(dir / stale[0].c_str()));
   EXPECT_TRUE(fs::exists(dir / kept[1].c_str()));
+}
+
+// A FIFO, a folder or a device in a data file's place is refused by what the opened descriptor
+// is, at once: opening a FIFO used to wait for a writer for ever, /dev/zero to read without end.
+TEST(Files, ReadRefusesAnythingButARegularFileWithoutBlocking) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::create_directories(dir / "folder");
+  ::symlink((dir / "fifo").c_str(), (dir / "link").c_str());
+  struct Case { fs::path path; const char* why; int code; };
+  const Case cases[] = {
+      {dir / "fifo", "not a regular file (a FIFO)", EINVAL},
+      {dir / "link", "not a regular file (a FIFO)", EINVAL},
+      {dir / "folder", "not a regular file (a directory)", EISDIR},
+      {"/dev/zero", "not a regular file (a character device)", EINVAL},
+      {dir / "absent", "No such file", ENOENT},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    int code = 0;
+    EXPECT_FALSE(readFile(c.path, &error, &code)) << c.path;
+    EXPECT_NE(error.find(c.path.string() + ": open: "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(code, c.code) << c.path;
+  }
+}
+
+TEST(Files, ReadRefusesAFileOverItsLimit) {
+  TempDir dir;
+  writeText(dir / "doc.json", std::string(100, 'x'));
+  EXPECT_EQ(readTextFile(dir / "doc.json", nullptr, nullptr, 100)->size(), 100u);
+  std::string error;
+  int code = 0;
+  EXPECT_FALSE(readTextFile(dir / "doc.json", &error, &code, 99));
+  EXPECT_NE(error.find("larger than 99 bytes"), std::string::npos) << error;
+  EXPECT_EQ(code, EFBIG);
+}
+
+// A line lands whole or not at all: on a full disk the part a short write left is cut off again,
+// so the file still ends with the last whole line.
+TEST(Files, AppendLandsWholeOrNotAtAllOnAFullDisk) {
+  TempDir dir;
+  const auto file = dir / "journal.jsonl";
+  ASSERT_TRUE(appendWhole(file, "first line\n"));
+  std::string error;
+  bool ok = true;
+  {
+    test::FileSizeLimit limit(16);  // room for 5 of the next line's bytes
+    ASSERT_TRUE(limit.ok());
+    ok = appendWhole(file, "a second line that does not fit\n", &error);
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_NE(error.find("journal.jsonl: write: "), std::string::npos) << error;
+  EXPECT_EQ(readTextFile(file), "first line\n");
+  ASSERT_TRUE(appendWhole(file, "third\n"));
+  EXPECT_EQ(readTextFile(file), "first line\nthird\n");
+}
+
+// A link in the file's place is replaced by a file of its own; its target is never written.
+TEST(Files, AppendNeverFollowsALink) {
+  TempDir dir;
+  writeText(dir / "elsewhere" / "target", "not ours\n");
+  ASSERT_EQ(::symlink((dir / "elsewhere" / "target").c_str(), (dir / "journal.jsonl").c_str()), 0);
+  bool replaced = false;
+  ASSERT_TRUE(appendWhole(dir / "journal.jsonl", "line\n", nullptr, &replaced));
+  EXPECT_TRUE(replaced);
+  EXPECT_FALSE(fs::is_symlink(dir / "journal.jsonl"));
+  EXPECT_EQ(readTextFile(dir / "journal.jsonl"), "line\n");
+  EXPECT_EQ(readTextFile(dir / "elsewhere" / "target"), "not ours\n");
+  replaced = false;
+  ASSERT_TRUE(appendWhole(dir / "journal.jsonl", "more\n", nullptr, &replaced));
+  EXPECT_FALSE(replaced);
+  // Nor is anything else that is not a regular file written.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  std::string error;
+  EXPECT_FALSE(appendWhole(dir / "fifo", "line\n", &error));
+  EXPECT_NE(error.find("fifo"), std::string::npos) << error;
+}
+
+// Nesting is counted on the text, so a document past the limit is never built.
+TEST(JsonChecks, DepthIsCountedBeforeAnythingIsBuilt) {
+  using json::DepthCheck;
+  struct Case { std::string text; int maxDepth; DepthCheck want; };
+  const Case cases[] = {
+      {"7", 0, DepthCheck::None},
+      {R"({"a": 1, "b": "x"})", 1, DepthCheck::None},
+      {R"({"a": [1]})", 1, DepthCheck::TooDeep},
+      {R"({"a": [1]})", 2, DepthCheck::None},
+      {R"([[], {}])", 1, DepthCheck::TooDeep},
+      {std::string(100000, '[') + std::string(100000, ']'), 32, DepthCheck::TooDeep},
+      {R"({"a": )", 5, DepthCheck::NotJson},
+      {"", 5, DepthCheck::NotJson},
+      {R"({"a": 1} trailing)", 5, DepthCheck::NotJson},
+  };
+  for (const auto& c : cases) EXPECT_EQ(json::checkDepth(c.text, c.maxDepth), c.want) << c.text.substr(0, 40);
+  std::string error;
+  EXPECT_TRUE(json::parseWithin(R"({"a": {"b": 1}})", 1, &error).is_discarded());
+  EXPECT_EQ(error, "nested too deep (over 1 levels)");
+  EXPECT_EQ(json::parseWithin<nlohmann::ordered_json>(R"({"b": 1, "a": 2})", 1).begin().key(), "b");
+  EXPECT_TRUE(json::integerWithin(nlohmann::json(5), 0, 5));
+  EXPECT_FALSE(json::integerWithin(nlohmann::json(6), 0, 5));
+  EXPECT_FALSE(json::integerWithin(nlohmann::json(3.0), 0, 5));
+  EXPECT_FALSE(json::integerWithin(nlohmann::json(UINT64_MAX), 0, INT64_MAX));
 }
 
 // ---------------------------------------------------------------- paths

@@ -7,6 +7,9 @@
 #include "data/data_manager.hpp"
 #include "data/util/debug_mode.hpp"
 #include "services/analytics_manager.hpp"
+#include "engine/platform/files.hpp"
+#include "services/analytics_journal.hpp"
+#include "tests/support/full_disk.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
@@ -75,4 +78,44 @@ TEST(AnalyticsLocal, LevelEventsCarryLevelAndGroup) {
   EXPECT_EQ(events[3]["params"]["gameState"], "GameOver");
   DataManager::gameData = nullptr;
   DataManager::IsFirstTime = false;
+}
+
+// A link in the journal's place (to any file at all, when run as root) is replaced by a journal of
+// its own and said so; the link's target is never written.
+TEST(AnalyticsJournalFile, ALinkInItsPlaceIsReplacedNotFollowed) {
+  test::Harness h;
+  test::TempDir elsewhere("elsewhere");
+  auto target = elsewhere.path / "target.txt";
+  ASSERT_TRUE(eng::writeTextFileAtomic(target, "not the journal\n"));
+  std::filesystem::create_symlink(target, analytics_journal::path());
+  eng::LogCapture logs;
+  analytics_journal::writeEvent(analytics_journal::kEngine, "one", {});
+  analytics_journal::writeEvent(analytics_journal::kEngine, "two", {});
+  EXPECT_EQ(eng::readTextFile(target), "not the journal\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(analytics_journal::path()));
+  ASSERT_EQ(readEvents(h.dataDir()).size(), 2u);
+  EXPECT_EQ(readEvents(h.dataDir())[1]["event"], "two");
+  EXPECT_EQ(logs.count("analytics.jsonl was a symbolic link"), 1);
+}
+
+// On a full disk each line lands whole or not at all, and the failure is logged once, not once a
+// line; once there is room the journal goes on after its last whole line.
+TEST(AnalyticsJournalFile, AFullDiskLeavesNoTornLineAndSaysSoOnce) {
+  test::Harness h;
+  analytics_journal::writeEvent(analytics_journal::kEngine, "before", {{"level", 1}});
+  auto size = std::filesystem::file_size(analytics_journal::path());
+  eng::LogCapture logs;
+  {
+    test::FileSizeLimit limit(size + 10);
+    ASSERT_TRUE(limit.ok());
+    for (int i = 0; i < 3; ++i) analytics_journal::writeEvent(analytics_journal::kEngine, "full", {{"level", i}});
+  }
+  EXPECT_EQ(std::filesystem::file_size(analytics_journal::path()), size);
+  EXPECT_EQ(logs.count("[Analytics] cannot write"), 1);
+  EXPECT_TRUE(logs.contains("analytics.jsonl"));
+  analytics_journal::writeEvent(analytics_journal::kEngine, "after", {});
+  auto events = readEvents(h.dataDir());  // every line parses
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["event"], "before");
+  EXPECT_EQ(events[1]["event"], "after");
 }

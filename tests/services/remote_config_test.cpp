@@ -374,3 +374,42 @@ TEST(RemoteConfig, LocalDocumentsAnswerAtTheSameFrameEveryTime) {
   s.checkAndInit();
   EXPECT_EQ(s.fetch(0, 2), std::vector<FirebaseStatus>{FirebaseStatus::Faulted});
 }
+
+// A document over 1 MiB fails the fetch, by HTTP and from a file alike, before it fills the
+// memory: nothing of it is stored in remote_config.json or logged, and the values stay as they
+// were. A device in the document's place is refused at once, not read for ever.
+TEST(RemoteConfigLimits, ADocumentOverOneMebibyteFailsTheFetch) {
+  test::HttpServer server;
+  test::TempDir dir;
+  Services s(dir.path);
+  s.checkAndInit();
+  const std::string marker = "unmistakable-value";
+  // Exactly 1 MiB is still a document.
+  std::string padding = R"({"k": ")" + marker + R"(", "pad": ")";
+  std::string fits = padding + std::string((1 << 20) - padding.size() - 2, 'x') + "\"}";
+  ASSERT_EQ(fits.size(), 1u << 20);
+  useDocument(server, fits);
+  ASSERT_EQ(s.fetch(0, 5), std::vector<FirebaseStatus>{FirebaseStatus::Completed});
+  EXPECT_EQ(FirebaseHelper::RemoteGetValueString("k"), marker);
+  std::error_code ec;
+  std::filesystem::remove(dir.path / "remote_config.json", ec);
+
+  std::string tooLong = R"({"k": "other", "pad": ")" + std::string(1 << 20, 'x') + "\"}";
+  auto file = dir.path / "remote.json";
+  ASSERT_TRUE(eng::writeTextFileAtomic(file, tooLong));
+  struct Case {
+    std::string url, line;
+  };
+  for (const Case& c : {Case{server.url("/big.json"), "The body is larger than 1048576 bytes"},
+                        Case{eng::http::fileUrl(file), "larger than 1048576 bytes"},
+                        Case{"file:///dev/zero", "not a regular file (a character device)"}}) {
+    server.route("/big.json", {200, tooLong});
+    mobile_backend::setDocumentUrl(c.url);
+    eng::LogCapture logs;
+    EXPECT_EQ(s.fetch(0, 5), std::vector<FirebaseStatus>{FirebaseStatus::Faulted}) << c.url;
+    EXPECT_TRUE(logs.contains(c.line)) << c.url;
+    for (auto& line : logs.lines()) EXPECT_LT(line.text.size(), 4096u) << c.url << ": the document is not logged";
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "remote_config.json")) << c.url;
+    EXPECT_EQ(FirebaseHelper::RemoteGetValueString("k"), marker) << c.url;
+  }
+}

@@ -17,6 +17,7 @@
 #include "engine/gui/rect_transform.hpp"
 #include "engine/gui/widgets.hpp"
 #include "engine/io/http.hpp"
+#include "engine/io/json_checks.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/platform/random.hpp"
@@ -53,9 +54,11 @@ std::string SimAdsConfig::toJson() const {
 
 std::optional<SimAdsConfig> SimAdsConfig::parse(const std::string& text, std::string* error,
                                                 std::vector<std::string>* warnings) {
-  Json j = Json::parse(text, nullptr, false);
+  // The deepest the settings go: {"show": {"watched": 1}}.
+  std::string why;
+  Json j = eng::json::parseWithin<Json>(text, 2, &why);
   if (j.is_discarded() || !j.is_object()) {
-    if (error) *error = j.is_discarded() ? "not JSON" : "not a JSON object";
+    if (error) *error = j.is_discarded() ? why : "not a JSON object";
     return std::nullopt;
   }
   SimAdsConfig c;
@@ -139,7 +142,8 @@ SimAdsConfig SimAdsConfig::loadOrCreate(const std::filesystem::path& file) {
     eng::log::error("[SIM] " + file.string() + " is " + err + "; using the defaults and leaving the file as it is");
     return {};
   }
-  for (auto& w : warnings) simWarn(file.filename().string() + ": " + w);
+  // The settings file is the player's data: a value in it that is not used is an error of the file.
+  for (auto& w : warnings) eng::log::error("[SIM] " + file.filename().string() + ": " + w);
   return *c;
 }
 
