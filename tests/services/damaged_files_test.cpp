@@ -1,7 +1,7 @@
 // Every file of the data folder damaged in every way, one at a time, under a real start of the
 // game: nothing crashes or hangs, an error line names the file, a file that is not the save gives
 // its defaults, and the save's progress comes through unchanged. A damaged save is moved aside
-// whole; a FIFO in its place is refused at once.
+// whole; a FIFO or a folder in its place is refused at once and left as it is.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -292,13 +292,24 @@ TEST_P(DamagedSave, IsKeptAsideWholeAndNeverHoldsTheStart) {
   if (content) {
     EXPECT_EQ(eng::readTextFile(dir.path / "GameData.gd.unreadable-1"), *content) << "kept whole";
   }
-  if (d == Damage::Fifo) {
-    EXPECT_TRUE(logs.contains("not a regular file (a FIFO)")) << allErrors(logs);
+  if (d == Damage::Fifo || d == Damage::Directory) {
+    // Not a damaged save but one that cannot be opened: it stays where it is, the run plays on a
+    // record in memory that is no first start, and quitting writes nothing over it.
+    EXPECT_TRUE(logs.contains(d == Damage::Fifo ? "not a regular file (a FIFO)" : "a directory")) << allErrors(logs);
+    EXPECT_TRUE(logs.contains("playing on with a record in memory"));
+    EXPECT_FALSE(DataManager::IsFirstTime);
+    EXPECT_FALSE(fs::exists(dir.path / "GameData.gd.unreadable-1"));
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir.path / "GameData.gd").c_str(), &st), 0);
+    EXPECT_TRUE(d == Damage::Fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    if (d == Damage::Directory) {
+      EXPECT_TRUE(fs::is_directory(dir.path / "GameData.gd" / "inside"));
+    }
   }
 }
 
-// The folder in the save's place is left to the save's own tests.
 INSTANTIATE_TEST_SUITE_P(EachDamage, DamagedSave,
                          testing::Values(Damage::Empty, Damage::Truncated, Damage::RandomBytes, Damage::WrongTypes,
-                                         Damage::DeepNesting, Damage::HugeValue, Damage::Fifo, Damage::Symlink),
+                                         Damage::DeepNesting, Damage::HugeValue, Damage::Directory, Damage::Fifo,
+                                         Damage::Symlink),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(nameOf(info.param)); });
