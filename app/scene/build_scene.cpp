@@ -377,6 +377,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   auto& textEffects = effects.addComponentWith<UITextEffectManager>([&](UITextEffectManager& m) {
     m.text = &et;
     m.defaultFontSize = 56;
+    m.worldCamera = Camera::main(s);
   });
 
   s.create("GameManager").addComponentWith<GameManager>([&](GameManager& g) {
