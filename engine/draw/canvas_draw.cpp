@@ -159,6 +159,15 @@ void drawImage(DrawContext& ctx, const UIImage& img, const RectTransform& rt, co
 void drawText(DrawContext& ctx, const Text& text, const RectTransform& rt, const Map2& m, float scale, Color multiply) {
   if (text.text.empty()) return;
   Rect r = rt.rect();
+  const TextLayout& layout = layoutText(drawnTextParams(text, scale));
+  Map2 toPixels = m * Map2::translate({r.x, r.y + r.height}) * Map2::scale(1 / scale, -1 / scale);
+  drawTextLayout(ctx.renderer, ctx.mesh, layout, toPixels, text.color, multiply);
+}
+
+}  // namespace
+
+TextLayoutParams drawnTextParams(const Text& text, float scale) {
+  Rect r = text.rectTransform().rect();
   TextLayoutParams p;
   p.text = text.text;
   p.rich = text.richText;
@@ -169,12 +178,9 @@ void drawText(DrawContext& ctx, const Text& text, const RectTransform& rt, const
   p.wrap = text.wrap;
   p.lineSpacing = text.lineSpacing;
   p.align = anchorFractions(text.alignment);
-  const TextLayout& layout = layoutText(p);
-  Map2 toPixels = m * Map2::translate({r.x, r.y + r.height}) * Map2::scale(1 / scale, -1 / scale);
-  drawTextLayout(ctx.renderer, ctx.mesh, layout, toPixels, text.color, multiply);
+  if (text.fitToBox) p.size = fittedTextSize(p, text.minFitScale);
+  return p;
 }
-
-}  // namespace
 
 void drawCanvases(Renderer& renderer, Scene& scene) {
   std::unordered_map<const Graphic*, const Selectable*> tinted;

@@ -409,6 +409,39 @@ TEST_F(Draw, TextStaysInItsRectAndFollowsAlignment) {
   EXPECT_LT(single.y1 - single.y0, 45);
 }
 
+TEST_F(Draw, TextTooLongForItsRectShrinksUntilItFits) {
+  auto& go = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 100});
+  auto& text = go.addComponent<Text>();
+  text.fontSize = 40;
+  const int left = 120, top = 430, right = 420, bottom = 530;  // the rect in pixels, y down
+  struct Case {
+    const char* what;
+    const char* text;
+  } cases[] = {{"one word wider than the rect", "MMMMMMMMMMMMMMMM"},
+               {"more lines than the rect holds", "Mix all the fruits of the level to create a cocktail now"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    text.text = c.text;
+    text.fitToBox = false;
+    Box spilled = litBox(frame());
+    EXPECT_TRUE(spilled.x0 < left || spilled.x1 > right || spilled.y0 < top || spilled.y1 > bottom) << "as it was";
+    text.fitToBox = true;
+    Box fitted = litBox(frame());
+    ASSERT_FALSE(fitted.empty());
+    EXPECT_GE(fitted.x0, left);
+    EXPECT_LE(fitted.x1, right);
+    EXPECT_GE(fitted.y0, top);
+    EXPECT_LE(fitted.y1, bottom);
+    TextLayoutParams p = drawnTextParams(text, 1);
+    EXPECT_LT(p.size, 40);
+    EXPECT_GE(p.size, 40 * text.minFitScale);
+    EXPECT_EQ(text.text, c.text) << "the words stay";
+  }
+  // A text that fits keeps its size.
+  text.text = "HH";
+  EXPECT_EQ(drawnTextParams(text, 1).size, 40);
+}
+
 TEST_F(Draw, RichTextRunsShowTheirColours) {
   auto& go = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {500, 100});
   auto& text = go.addComponent<Text>();
