@@ -334,11 +334,12 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   GameUIManager& shell = buildShell(s, root, art);
   shell.gameOverScreen = buildResultScreen(s, root, art).anim;
   buildGalleries(s, root, art, shell);
-  auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
+  // The coin counter closes the top row with room for five digits.
+  auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-275, -90}, {76, 76});
   auto& coinImage = coinIcon.addComponent<UIImage>();
   coinImage.sprite = art.sprite("coin");
   coinImage.raycastTarget = false;
-  eng::Text& coins = label(s, "Coins", root, {1, 1}, {-120, -90}, {170, 80}, 54, Color::white(), true);
+  eng::Text& coins = label(s, "Coins", root, {1, 1}, {-130, -90}, {200, 80}, 54, Color::white(), true);
   coins.alignment = TextAnchor::MiddleLeft;
   coins.text = "0";
   auto& coinNumber = coins.gameObject().addComponent<UITextNumber>();

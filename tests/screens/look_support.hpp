@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/scene_draw.hpp"
 #include "engine/draw/text_layout.hpp"
 #include "engine/gui/canvas.hpp"
 #include "engine/gui/widgets.hpp"
@@ -46,6 +47,13 @@ inline eng::Canvas* rootCanvas() {
 inline float canvasScale() {
   eng::Canvas* c = rootCanvas();
   return c ? c->scaleFactor() : 1;
+}
+
+// Whether a text is drawn inside its box: at the size it shrank to, or (ownSize) at its own.
+inline bool textFits(const eng::Text& t, bool ownSize = false) {
+  eng::TextLayoutParams p = eng::drawnTextParams(t, canvasScale());
+  if (ownSize) p.size = static_cast<float>(t.fontSize);
+  return eng::layoutFits(eng::layoutText(p), p);
 }
 
 // The shown floating text of the playfield with this content, or none.

@@ -47,3 +47,47 @@ TEST(Look, AHitsFloatingTextRisesFromTheHitInTheWindow) {
     ASSERT_TRUE(g.h.engine().capture(test::shotDir(tmp) / ("look_hit_" + std::to_string(int(size.x)) + ".png")));
   }
 }
+
+TEST(Look, TheTopRowInPlayHoldsASixDigitScoreAndFiveDigitCoinsWithoutTouching) {
+  for (Vec2 size : {Vec2{540, 960}, Vec2{720, 1280}, Vec2{450, 1000}, Vec2{800, 800}}) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    test::TempDir tmp;
+    Shell g({}, {}, size);
+    ASSERT_TRUE(g.atMainScreen());
+    g.tapPlay();
+    ASSERT_TRUE(g.inPlay());
+    g.h.runFor(1);  // the bar has slid in
+    GameStatistics::SetScore(999999);
+    eng::Text& coins = *g.h.scene().find("Coins")->getComponent<eng::Text>();
+    coins.text = "99999";
+    g.h.runFor(0.5f);
+    struct Part {
+      const char* name;
+      eng::GameObject* go;
+    };
+    auto find = [&](const char* path) { return g.h.scene().find(path); };
+    eng::GameObject* hud = find("InGameScreen");
+    std::vector<Part> parts = {{"settings", find("SettingsButton")},
+                               {"coin offer", find("CoinVideoOffer")},
+                               {"coin icon", find("CoinIcon")},
+                               {"coins", find("Coins")},
+                               {"score", &g.hud().score->gameObject()},
+                               {"pause", &g.hud().pauseButton->gameObject()},
+                               {"level", &g.hud().currentLevel->gameObject()},
+                               {"next level", &hud->transform().find("UIProcess")->find("Bar")->find("NextLevel")->gameObject()}};
+    for (auto& p : parts) {
+      ASSERT_TRUE(p.go) << p.name;
+      EXPECT_TRUE(p.go->activeInHierarchy()) << p.name;
+      EXPECT_TRUE(test::insideWindow(test::screenRect(rectOf(*p.go)))) << p.name;
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        EXPECT_FALSE(test::overlap(test::screenRect(rectOf(*parts[i].go)), test::screenRect(rectOf(*parts[j].go))))
+            << parts[i].name << " and " << parts[j].name;
+    EXPECT_EQ(g.hud().score->text, "999999");
+    for (eng::Text* t : {g.hud().score.get(), &coins, g.hud().currentLevel.get()})
+      EXPECT_TRUE(test::textFits(*t, true)) << t->text << " fits at its own size";
+    ASSERT_TRUE(g.h.engine().capture(test::shotDir(tmp) / ("look_top_row_" + std::to_string(int(size.x)) + "x" +
+                                                           std::to_string(int(size.y)) + ".png")));
+  }
+}
