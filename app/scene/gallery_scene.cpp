@@ -285,9 +285,17 @@ UIGift& buildGift(Scene& s, Transform& root, const art::GameArt& art, Button& gi
   Button& close = artButton(s, "HideButton", group.transform(), art, {1, 1}, {-80, -80}, {110, 100}, kCoolButton, "X");
   xLabel->fontSize = skipLabel->fontSize = 46;
 
-  // The gift button's count-down in its caption, its notice dot, and a pulse when a gift is ready.
+  // The gift button: its picture beside the count-down in its caption, its notice dot, and a
+  // pulse when a gift is ready.
   eng::Text* status = nullptr;
-  if (Transform* caption = giftButton.transform().find("Label")) status = caption->gameObject().getComponent<eng::Text>();
+  if (Transform* caption = giftButton.transform().find("Label")) {
+    status = caption->gameObject().getComponent<eng::Text>();
+    auto& rt = rectOf(caption->gameObject());
+    rt.anchoredPosition = {48, 4};
+    rt.sizeDelta = {160, 120};
+  }
+  auto& icon = picture(s, "GiftIcon", giftButton.transform(), art.sprite("ui/gift"), {0.5f, 0.5f}, {-82, 6}, {92, 92});
+  icon.transform().setSiblingIndex(0);  // under the caption and the notice dot
   auto& dot = uiChild(s, "Notice", giftButton.transform(), {1, 1}, {1, 1}, {-14, -14}, {44, 44});
   auto& dotImage = dot.addComponent<UIImage>();
   dotImage.sprite = art.sprite("ui/dot");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/draw/camera.hpp"
+#include "engine/render/image.hpp"
 #include "engine/gui/canvas.hpp"
 #include "gameplay/playfield/weapon.hpp"
 #include "tests/screens/look_support.hpp"
@@ -89,5 +90,37 @@ TEST(Look, TheTopRowInPlayHoldsASixDigitScoreAndFiveDigitCoinsWithoutTouching) {
       EXPECT_TRUE(test::textFits(*t, true)) << t->text << " fits at its own size";
     ASSERT_TRUE(g.h.engine().capture(test::shotDir(tmp) / ("look_top_row_" + std::to_string(int(size.x)) + "x" +
                                                            std::to_string(int(size.y)) + ".png")));
+  }
+}
+
+TEST(Look, TheGiftButtonShowsAGiftBesideItsCountDown) {
+  for (Vec2 size : kSizes) {
+    SCOPED_TRACE(size.x);
+    test::TempDir tmp;
+    Shell g({}, {}, size);
+    ASSERT_TRUE(g.atMainScreen());
+    g.h.runFor(0.5f);
+    eng::GameObject* button = g.h.scene().find("GiftButton");
+    ASSERT_TRUE(button);
+    Transform* icon = button->transform().find("GiftIcon");
+    ASSERT_TRUE(icon) << "a picture that says gift";
+    auto* image = icon->gameObject().getComponent<UIImage>();
+    ASSERT_TRUE(image && image->sprite);
+    EXPECT_EQ(image->sprite->name, "ui/gift");
+    eng::Text& caption = *button->transform().find("Label")->gameObject().getComponent<eng::Text>();
+    EXPECT_TRUE(caption.text.size() == 5 && caption.text.substr(0, 3) == "04:") << caption.text << ": the count-down stays";
+    Rect iconAt = test::screenRect(rectOf(icon->gameObject())), captionAt = test::screenRect(caption.rectTransform());
+    EXPECT_FALSE(test::overlap(iconAt, captionAt));
+    EXPECT_TRUE(test::textFits(caption, true));
+    Rect buttonAt = test::screenRect(rectOf(*button));
+    EXPECT_TRUE(buttonAt.contains(iconAt.min()) && buttonAt.contains(iconAt.max()));
+    auto png = test::shotDir(tmp) / ("look_gift_button_" + std::to_string(int(size.x)) + ".png");
+    ASSERT_TRUE(g.h.engine().capture(png));
+    auto frame = readPng(png);
+    ASSERT_TRUE(frame);
+    Vec2 c = iconAt.center();
+    Rgba8 red = frame->at(static_cast<int>(c.x - iconAt.width * 0.22f), static_cast<int>(size.y - c.y + iconAt.height * 0.2f));  // beside the ribbon
+    EXPECT_GT(red.r, 150) << int(red.r) << "," << int(red.g) << "," << int(red.b);
+    EXPECT_LT(red.g, 110) << "the red box on the orange button";
   }
 }
