@@ -190,6 +190,17 @@ void drawCanvases(Renderer& renderer, Scene& scene) {
 
   const Map2 flip{1, 0, 0, 0, -1, static_cast<float>(Screen::height)};
   DrawContext ctx{renderer, flip, 1, {}};
+  std::optional<Rect> clip;
+  auto clipTo = [&](std::optional<Rect> area) {
+    if (area.has_value() == clip.has_value() && (!area || (area->x == clip->x && area->y == clip->y &&
+                                                           area->width == clip->width && area->height == clip->height)))
+      return;
+    clip = area;
+    if (area)
+      renderer.setClip(RectF{area->x, static_cast<float>(Screen::height) - area->y - area->height, area->width, area->height});
+    else
+      renderer.setClip(std::nullopt);
+  };
   for (Canvas* canvas : EventSystem::canvases(scene)) {
     float scale = canvas->scaleFactor();
     if (!(scale > 0)) scale = 1;
@@ -200,6 +211,7 @@ void drawCanvases(Renderer& renderer, Scene& scene) {
       multiply.a *= g->groupAlpha();
       if (multiply.a <= 0) continue;
       const RectTransform& rt = g->rectTransform();
+      clipTo(maskedArea(*g));
       Map2 m = flip * Map2::fromAffine(rt.localToWorld());
       if (auto* img = dynamic_cast<const UIImage*>(g)) {
         if (auto mods = meshModifiers(*img); !mods.empty()) {
@@ -213,6 +225,7 @@ void drawCanvases(Renderer& renderer, Scene& scene) {
       }
     }
   }
+  clipTo(std::nullopt);
 }
 
 }  // namespace eng

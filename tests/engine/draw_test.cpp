@@ -442,6 +442,25 @@ TEST_F(Draw, TextTooLongForItsRectShrinksUntilItFits) {
   EXPECT_EQ(drawnTextParams(text, 1).size, 40);
 }
 
+TEST_F(Draw, ARectMaskClipsWhatIsDrawnAndTappedUnderIt) {
+  auto& view = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100});  // pixels 170..370, 430..530 (y down)
+  auto& inner = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60}, &view.transform());
+  inner.addComponent<UIImage>().color = Color::white();
+  auto& outside = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {100, 60});
+  outside.addComponent<UIImage>().color = Color::rgba8(255, 0, 0);
+  Box before = litBox(frame());
+  EXPECT_LT(before.x0, 170) << "unmasked, the wide child shows past the view";
+  view.addComponent<RectMask2D>();
+  Image img = frame();
+  int outsideLit = 0;
+  for (int x = 0; x < 540; ++x) outsideLit += img.at(x, 480).r > 200 && (x < 169 || x > 371);
+  EXPECT_EQ(outsideLit, 0) << "clipped at the view's edges";
+  EXPECT_GT(img.at(270, 480).g, 200) << "inside it shows";
+  EXPECT_GT(img.at(270, 680).r, 200) << "a graphic outside the masked object is not clipped";
+  EXPECT_EQ(EventSystem::raycast(scene(), {110, 480}), nullptr) << "no taps past the mask";
+  EXPECT_EQ(EventSystem::raycast(scene(), {270, 480}), inner.getComponent<UIImage>());
+}
+
 TEST_F(Draw, RichTextRunsShowTheirColours) {
   auto& go = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {500, 100});
   auto& text = go.addComponent<Text>();
