@@ -92,13 +92,12 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   std::map<std::string, UILocalizedText*> statusOf;
   auto toggleRow = [&](const char* name, const char* caption) -> std::pair<Toggle*, GameObject*> {
     label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = caption;
-    auto& t = uiChild(s, name, panel.transform(), {1, 1}, {1, 1}, {-200, y}, {220, 90});
-    auto& img = slicedImage(t, art, "ui/button", Color::rgba8(90, 190, 120));
-    auto& status = label(s, "Status", t.transform(), {0.5f, 0.5f}, {}, {220, 90}, 40, Color::white(), true);
+    auto& t = uiChild(s, name, panel.transform(), {1, 1}, {1, 1}, {-200, y}, {250, 90});
+    auto& toggle = t.addComponent<Toggle>();
+    switchLook(s, t, toggle, art);
+    auto& status = label(s, "Status", t.transform(), {0.5f, 0.5f}, {}, {110, 90}, 40, Color::white(), true);
     auto& localized = status.gameObject().addComponent<UILocalizedText>();
     statusOf[name] = &localized;
-    auto& toggle = t.addComponent<Toggle>();
-    toggle.targetGraphic = &img;
     y -= 130;
     return {&toggle, &t};
   };
@@ -116,6 +115,7 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
     slider.maxValue = max;
     slider.wholeNumbers = whole;
     slider.fillRect = &rectOf(fillGo);
+    sliderHandle(s, slider, art);
     auto& value = label(s, "Value", sl.transform(), {0.5f, 0.5f}, {0, 50}, {300, 60}, 34, Color::rgba8(90, 60, 50));
     y -= 130;
     return &sl.addComponentWith<UISlider>([&](UISlider& u) {
@@ -165,6 +165,31 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   return out;
 }
 
+// A full-screen dim under a panel that is shown by switching its object on, while it is on.
+class DimWhileShown : public Component {
+ public:
+  Ref<GameObject> panel;
+  Ref<UIImage> dim;
+  void lateUpdate() override {
+    if (dim) dim->setEnabled(panel && panel->activeInHierarchy());
+  }
+};
+
+void dimBehind(Scene& s, Transform& root, const char* panelName) {
+  Transform* panel = root.find(panelName);
+  if (!panel) return;
+  auto& go = uiChild(s, "Dim", root, {0, 0}, {1, 1}, {}, {});
+  auto& dim = go.addComponent<UIImage>();
+  dim.color = kPopupDim;
+  dim.raycastTarget = false;  // what it lets through is the panel's own business
+  dim.setEnabled(false);
+  go.transform().setSiblingIndex(panel->siblingIndex());
+  go.addComponentWith<DimWhileShown>([&](DimWhileShown& d) {
+    d.panel = &panel->gameObject();
+    d.dim = &dim;
+  });
+}
+
 // The toast bar near the top: a message that slides in, an icon, a close button, and the overlay
 // that blocks taps while something loads.
 void buildToast(Scene& s, Transform& root, const art::GameArt& art) {
@@ -183,8 +208,14 @@ void buildToast(Scene& s, Transform& root, const art::GameArt& art) {
   icon.raycastTarget = false;
   auto& text = label(s, "Message", contentGo.transform(), {0.5f, 0.5f}, {}, {760, 140}, 44, Color::rgba8(110, 50, 40), true);
   auto& closeGo = uiChild(s, "Close", contentGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {70, 70});
-  closeGo.addComponent<UIImage>().color = Color::rgba8(230, 120, 90);
+  auto& closeImage = closeGo.addComponent<UIImage>();
+  closeImage.sprite = art.sprite("ui/dot");
+  closeImage.color = Color::rgba8(230, 120, 90);
+  auto& cross = uiChild(s, "Cross", closeGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {40, 40}).addComponent<UIImage>();
+  cross.sprite = art.sprite("ui/cross");
+  cross.raycastTarget = false;
   auto& close = closeGo.addComponent<Button>();
+  close.targetGraphic = &closeImage;
   bar.addComponentWith<UIToast>([&](UIToast& t) {
     t.mainTransform = &rectOf(bar);
     t.contentTransform = &rectOf(contentGo);
@@ -404,6 +435,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   // The settings sit above the playfield's touch surface.
   for (const char* name : {"SettingsButton", "SettingsPanel", "SplashScreen"})
     if (Transform* t = root.find(name)) t->setAsLastSibling();
+  dimBehind(s, root, "SettingsPanel");
 
   // The debug panel: the switch, the log toggle, the send button and the log text.
   auto& debugGo = s.create("DebugMode");
@@ -434,17 +466,15 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
-  int popupsFrom = root.childCount();
   buildPopupRating(s, root, art);
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
   buildAds(s, root, art, options);
-  // The coins-for-a-video button is part of the screens: popups and toasts cover it.
-  if (Transform* offer = root.find("CoinVideoOffer")) {
-    offer->setSiblingIndex(popupsFrom);
-    // The splash covers it too while the game starts.
-    if (Transform* splash = root.find("SplashScreen")) splash->setSiblingIndex(offer->siblingIndex());
-  }
+  // The top row (settings, coin offer, coins) lies under the screens, so the dim of every popup
+  // and of the pause covers it as it covers the rest, and the splash covers it while the game starts.
+  if (Transform* first = root.find("MainScreen"))
+    for (const char* name : {"SettingsButton", "CoinVideoOffer", "CoinIcon", "Coins"})
+      if (Transform* t = root.find(name)) t->setSiblingIndex(first->siblingIndex());
 }
 
 }  // namespace app

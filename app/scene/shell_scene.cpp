@@ -125,7 +125,7 @@ UIInGame& buildHud(Scene& s, Transform& root, const art::GameArt& art) {
 
   // While paused the playfield dims behind the two buttons.
   auto& shade = uiChild(s, "PauseShade", go.transform(), {0, 0}, {1, 1}, {}, {});
-  shade.addComponent<UIImage>().color = Color(0.05f, 0.03f, 0.1f, 0.45f);
+  shade.addComponent<UIImage>().color = kPopupDim;
   shade.setActive(false);
   GameStateManager::OnStateChanged.add(shade.life(), [ref = Ref<GameObject>(&shade)](GameState now, GameState) {
     if (ref) ref->setActive(now == GameState::Pause);

@@ -216,6 +216,22 @@ Drawn gift() {
   return {"ui/gift", std::move(img), {0.5f, 0.5f}, {}};
 }
 
+// A close mark: a white cross of two rounded bars, tinted where it is used.
+Drawn cross() {
+  Image img = canvas(64, 64);
+  Shape x = Shape::capsule({18, 18}, {46, 46}, 6) | Shape::capsule({46, 18}, {18, 46}, 6);
+  eng::fill(img, x, white(1));
+  return {"ui/cross", std::move(img), {0.5f, 0.5f}, {}};
+}
+
+// A tick for what is in use: a white check of two rounded bars, tinted where it is used.
+Drawn tick() {
+  Image img = canvas(64, 64);
+  Shape v = Shape::capsule({14, 34}, {27, 47}, 6) | Shape::capsule({27, 47}, {50, 18}, 6);
+  eng::fill(img, v, white(1));
+  return {"ui/tick", std::move(img), {0.5f, 0.5f}, {}};
+}
+
 // A selection frame: a rounded white outline, nine-sliced and tinted where it marks a card.
 Drawn frame() {
   Image img = canvas(128, 128);
@@ -246,7 +262,7 @@ void addInterfaceJobs(std::vector<Job>& jobs) {
   });
   jobs.push_back([] { return batch(background()); });
   jobs.push_back([] { return batch(panel(), button(), coin(), star(), lock(), ring(), dot()); });
-  jobs.push_back([] { return batch(gift(), frame()); });
+  jobs.push_back([] { return batch(gift(), frame(), cross(), tick()); });
   jobs.push_back([] { return batch(splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()); });
 }
 
