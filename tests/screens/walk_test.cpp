@@ -89,7 +89,6 @@ struct Walk {
       if (!shown(*t) || t->text.empty() || !t->transform().isRectTransform()) continue;
       std::string path = t->gameObject().name + " \"" + t->text + "\"";
       EXPECT_TRUE(test::textFits(*t)) << path << " fits its box";
-      if (std::getenv("SB_WALK_SHRUNK") && !test::textFits(*t, true)) std::printf("SHRUNK %s: %s\n", name.c_str(), path.c_str());
       Rect r = test::screenRect(t->rectTransform());
       // Only the drawn part must stay in the window: the box of a short text may be wider.
       TextLayoutParams p = drawnTextParams(*t, test::canvasScale());
@@ -146,6 +145,12 @@ TEST(ScreensWalk, EveryScreenAtTwoWindowSizes) {
     w.run(0.5f);
     w.shot("settings_main");
     Transform& panel = w.scene().find("SettingsPanel")->transform();
+    Rect music = test::screenRect(rectOf(*w.scene().find("MusicToggle")));
+    g.h.engine().tap(music.center());
+    w.run(0.3f);
+    w.shot("settings_music_off");
+    g.h.engine().tap(music.center());
+    w.run(0.3f);
     ASSERT_TRUE(w.tap(w.button(panel, "Close")));
     w.run(0.5f);
 
@@ -170,6 +175,10 @@ TEST(ScreensWalk, EveryScreenAtTwoWindowSizes) {
     ASSERT_TRUE(w.tap(card));
     w.run(1);
     w.shot("weapons_preview");
+    // Dragged back to the start, where the equipped weapon's card is.
+    for (int i = 0; i < 3; ++i) g.h.dragWindow(mid - Vec2{grid.width * 0.4f, 0}, mid + Vec2{grid.width * 0.4f, 0}, 12);
+    w.run(2.5f);
+    w.shot("weapons_equipped");
     ASSERT_TRUE(w.tap(weapons->backButton.get()));
     w.run(1);
 
