@@ -39,6 +39,9 @@ std::shared_ptr<Sprite> solid(Rgba8 c = {255, 255, 255, 255}, int px = 100) {
 struct Box {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
   bool empty() const { return x1 < 0; }
+  bool within(int left, int top, int right, int bottom) const {
+    return !empty() && x0 >= left && x1 <= right && y0 >= top && y1 <= bottom;
+  }
 };
 Box litBox(const Image& img, Rgba8 background = kBlack) {
   Box b;
@@ -385,11 +388,7 @@ TEST_F(Draw, TextStaysInItsRectAndFollowsAlignment) {
     SCOPED_TRACE(static_cast<int>(c.anchor));
     text.alignment = c.anchor;
     Box b = litBox(frame());
-    ASSERT_FALSE(b.empty());
-    EXPECT_GE(b.x0, left);
-    EXPECT_LE(b.x1, right);
-    EXPECT_GE(b.y0, top);
-    EXPECT_LE(b.y1, bottom);
+    ASSERT_TRUE(b.within(left, top, right, bottom)) << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
     // Gap on each side of the ink; the far side gets the slack the anchor gives.
     float gapX = float(b.x0 - left), gapX2 = float(right - b.x1);
     float gapY = float(b.y0 - top), gapY2 = float(bottom - b.y1);
@@ -424,14 +423,10 @@ TEST_F(Draw, TextTooLongForItsRectShrinksUntilItFits) {
     text.text = c.text;
     text.fitToBox = false;
     Box spilled = litBox(frame());
-    EXPECT_TRUE(spilled.x0 < left || spilled.x1 > right || spilled.y0 < top || spilled.y1 > bottom) << "as it was";
+    EXPECT_FALSE(spilled.within(left, top, right, bottom)) << "as it was";
     text.fitToBox = true;
     Box fitted = litBox(frame());
-    ASSERT_FALSE(fitted.empty());
-    EXPECT_GE(fitted.x0, left);
-    EXPECT_LE(fitted.x1, right);
-    EXPECT_GE(fitted.y0, top);
-    EXPECT_LE(fitted.y1, bottom);
+    EXPECT_TRUE(fitted.within(left, top, right, bottom)) << fitted.x0 << "," << fitted.y0 << " " << fitted.x1 << "," << fitted.y1;
     TextLayoutParams p = drawnTextParams(text, 1);
     EXPECT_LT(p.size, 40);
     EXPECT_GE(p.size, 40 * text.minFitScale);
