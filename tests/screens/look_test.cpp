@@ -1,5 +1,7 @@
-// What the player sees in the real scene, at the window's size and another: floating texts at
-// their hit, the top row in play with room for long numbers.
+// What the player sees in the real scene, at the window's size and others: floating texts at
+// their hit, the top row in play with room for long numbers, the gift button's picture, gallery
+// cards cut at their panel with their marks, switches, sliders and the toast's close button that
+// show their state, and one dim under every popup.
 #include <gtest/gtest.h>
 
 #include "engine/draw/camera.hpp"
