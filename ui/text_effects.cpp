@@ -211,6 +211,8 @@ Text* UITextEffectManager::DoAnimation(std::string_view content, Color color, Ve
   t->fontSize = fontSize == 0 ? defaultFontSize : fontSize;
   t->text = std::string(content);
   t->color = color;
+  // The interface's world space is the screen's pixels.
+  if (Camera* cam = worldCamera.get()) startPos = Vec3(cam->worldToScreenPoint(startPos).xy());
   go.transform().setPosition(startPos);
   GraphicExtend::DOOffsetY(t, moveY, time, 0.2f);
   GraphicExtend::DOScale(t, time * 0.125f, 0, 1, 0.1f);

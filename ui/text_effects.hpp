@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/object_pool.hpp"
+#include "engine/draw/camera.hpp"
 #include "engine/draw/world_renderers.hpp"
 #include "engine/gui/widgets.hpp"
 
@@ -52,6 +53,9 @@ class UITextEffectManager : public eng::Component {
   float moveYOffset = 60;
   float timeAnimation = 0.25f;
   int initialPoolSize = 10;
+  // The camera whose view startPos is given in (the playfield's): the text goes where that point
+  // shows on the screen. None: startPos is already an interface position.
+  eng::Ref<eng::Camera> worldCamera;
 
   // Pops in a text at a world position, lifts it and fades it out; a font size of 0 uses the
   // manager's. Answers the text shown.

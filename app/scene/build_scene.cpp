@@ -95,13 +95,12 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
   std::map<std::string, UILocalizedText*> statusOf;
   auto toggleRow = [&](const char* name, const char* caption) -> std::pair<Toggle*, GameObject*> {
     label(s, "Caption", panel.transform(), {0, 1}, {260, y}, {380, 90}, 46, Color::rgba8(90, 60, 50)).text = caption;
-    auto& t = uiChild(s, name, panel.transform(), {1, 1}, {1, 1}, {-200, y}, {220, 90});
-    auto& img = slicedImage(t, art, "ui/button", Color::rgba8(90, 190, 120));
-    auto& status = label(s, "Status", t.transform(), {0.5f, 0.5f}, {}, {220, 90}, 40, Color::white(), true);
+    auto& t = uiChild(s, name, panel.transform(), {1, 1}, {1, 1}, {-200, y}, {250, 90});
+    auto& toggle = t.addComponent<Toggle>();
+    switchLook(s, t, toggle, art);
+    auto& status = label(s, "Status", t.transform(), {0.5f, 0.5f}, {}, {110, 90}, 40, Color::white(), true);
     auto& localized = status.gameObject().addComponent<UILocalizedText>();
     statusOf[name] = &localized;
-    auto& toggle = t.addComponent<Toggle>();
-    toggle.targetGraphic = &img;
     y -= 130;
     return {&toggle, &t};
   };
@@ -119,6 +118,7 @@ Settings buildSettings(Scene& s, Transform& root, const art::GameArt& art) {
     slider.maxValue = max;
     slider.wholeNumbers = whole;
     slider.fillRect = &rectOf(fillGo);
+    sliderHandle(s, slider, art);
     auto& value = label(s, "Value", sl.transform(), {0.5f, 0.5f}, {0, 50}, {300, 60}, 34, Color::rgba8(90, 60, 50));
     y -= 130;
     return &sl.addComponentWith<UISlider>([&](UISlider& u) {
@@ -199,8 +199,14 @@ void buildToast(Scene& s, Transform& root, const art::GameArt& art) {
   icon.raycastTarget = false;
   auto& text = label(s, "Message", contentGo.transform(), {0.5f, 0.5f}, {}, {760, 140}, 44, Color::rgba8(110, 50, 40), true);
   auto& closeGo = uiChild(s, "Close", contentGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {70, 70});
-  closeGo.addComponent<UIImage>().color = Color::rgba8(230, 120, 90);
+  auto& closeImage = closeGo.addComponent<UIImage>();
+  closeImage.sprite = art.sprite("ui/dot");
+  closeImage.color = Color::rgba8(230, 120, 90);
+  auto& cross = uiChild(s, "Cross", closeGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {40, 40}).addComponent<UIImage>();
+  cross.sprite = art.sprite("ui/cross");
+  cross.raycastTarget = false;
   auto& close = closeGo.addComponent<Button>();
+  close.targetGraphic = &closeImage;
   bar.addComponentWith<UIToast>([&](UIToast& t) {
     t.mainTransform = &rectOf(bar);
     t.contentTransform = &rectOf(contentGo);
@@ -350,11 +356,12 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   GameUIManager& shell = buildShell(s, root, art);
   shell.gameOverScreen = buildResultScreen(s, root, art).anim;
   buildGalleries(s, root, art, shell);
-  auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-250, -90}, {80, 80});
+  // The coin counter closes the top row with room for five digits.
+  auto& coinIcon = uiChild(s, "CoinIcon", root, {1, 1}, {1, 1}, {-275, -90}, {76, 76});
   auto& coinImage = coinIcon.addComponent<UIImage>();
   coinImage.sprite = art.sprite("coin");
   coinImage.raycastTarget = false;
-  eng::Text& coins = label(s, "Coins", root, {1, 1}, {-120, -90}, {170, 80}, 54, Color::white(), true);
+  eng::Text& coins = label(s, "Coins", root, {1, 1}, {-130, -90}, {200, 80}, 54, Color::white(), true);
   coins.alignment = TextAnchor::MiddleLeft;
   coins.text = "0";
   auto& coinNumber = coins.gameObject().addComponent<UITextNumber>();
@@ -393,6 +400,7 @@ void buildScene(Engine& engine, const SceneOptions& options) {
   auto& textEffects = effects.addComponentWith<UITextEffectManager>([&](UITextEffectManager& m) {
     m.text = &et;
     m.defaultFontSize = 56;
+    m.worldCamera = Camera::main(s);
   });
 
   s.create("GameManager").addComponentWith<GameManager>([&](GameManager& g) {
@@ -448,19 +456,15 @@ void buildScene(Engine& engine, const SceneOptions& options) {
     d.logPanel = &logPanel;
     d.textLog = &logText;
   });
-  int popupsFrom = root.childCount();
   buildPopupRating(s, root, art);
   buildPopupMes(s, root, art);
   buildToast(s, root, art);
   buildAds(s, root, art, options);
-  // The coins-for-a-video button is part of the screens: popups and toasts cover it.
-  if (Transform* offer = root.find("CoinVideoOffer")) {
-    offer->setSiblingIndex(popupsFrom);
-    // The splash covers it too while the game starts.
-    if (Transform* splash = root.find("SplashScreen")) splash->setSiblingIndex(offer->siblingIndex());
-    // So does the settings popup, which takes every tap outside its panel (under the splash).
-    if (Transform* settings = root.find("SettingsPopup")) settings->setSiblingIndex(offer->siblingIndex());
-  }
+  // The top row (settings, coin offer, coins) lies under the screens, so the dim of every popup
+  // and of the pause covers it as it covers the rest, and the splash covers it while the game starts.
+  if (Transform* first = root.find("MainScreen"))
+    for (const char* name : {"SettingsButton", "CoinVideoOffer", "CoinIcon", "Coins"})
+      if (Transform* t = root.find(name)) t->setSiblingIndex(first->siblingIndex());
 }
 
 }  // namespace app

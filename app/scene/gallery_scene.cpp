@@ -88,6 +88,42 @@ class CardLook : public Component {
   void onEnable() override { apply(); }
 };
 
+// A gallery card's marks: a frame while it is the card looked at, and a badge while its item is
+// the one in use. They sit over the card's own highlight, which they leave as it is.
+class CardMarks : public Component {
+ public:
+  Ref<GameObject> frame, badge;
+  std::function<bool()> looked, inUse;
+  void lateUpdate() override {
+    if (frame) frame->setActive(looked && looked());
+    if (badge) badge->setActive(inUse && inUse());
+  }
+};
+
+const Color kMarkFrame = Color::rgba8(235, 90, 40);
+
+CardMarks& addCardMarks(Scene& s, GameObject& card, const art::GameArt& art, bool withBadge) {
+  auto& frame = uiChild(s, "Looked", card.transform(), {0, 0}, {1, 1}, {}, {14, 14});
+  slicedImage(frame, art, "ui/frame", kMarkFrame).raycastTarget = false;
+  frame.setActive(false);
+  GameObject* badge = nullptr;
+  if (withBadge) {
+    badge = &uiChild(s, "InUse", card.transform(), {1, 1}, {1, 1}, {-22, -22}, {58, 58});
+    auto& disc = badge->addComponent<UIImage>();
+    disc.sprite = art.sprite("ui/dot");
+    disc.color = kCoolButton;
+    disc.raycastTarget = false;
+    auto& tick = uiChild(s, "Tick", badge->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {40, 40}).addComponent<UIImage>();
+    tick.sprite = art.sprite("ui/tick");
+    tick.raycastTarget = false;
+    badge->setActive(false);
+  }
+  return card.addComponentWith<CardMarks>([&](CardMarks& m) {
+    m.frame = &frame;
+    m.badge = badge;
+  });
+}
+
 // The weapon cell: an empty slot whose first child (the card) the grid shrinks at its edges.
 Prefab weaponCellPrefab(const art::GameArt& art, std::shared_ptr<ItemUnlockTypeColor> colors) {
   const art::GameArt* a = &art;
@@ -119,6 +155,10 @@ Prefab weaponCellPrefab(const art::GameArt& art, std::shared_ptr<ItemUnlockTypeC
       c.price = &price;
       c.colorType = colors;
     });
+    CardMarks& marks = addCardMarks(s, cardGo, *a, true);
+    Ref<WeaponUI> cell = look.cell;
+    marks.looked = [cell] { return cell && PopupWeapon::instance && PopupWeapon::instance->currentweaponUI.get() == cell.get(); };
+    marks.inUse = [cell] { return cell && cell->data && cell->data->isSelected; };
     return root;
   };
 }
@@ -158,6 +198,7 @@ PopupWeapon& buildPopupWeapon(Scene& s, Transform& root, const art::GameArt& art
   const float column = 240;
   auto& view = uiChild(s, "WeaponGrid", bottom.transform(), {0.5f, 1}, {0.5f, 1}, {0, -185}, {4 * column, 300});
   view.addComponent<UIImage>().color = Color::clear();
+  view.addComponent<RectMask2D>();  // cards going out of view are cut at the panel, not past it
   int count = 0;
   if (auto* w = DataManager::WeaponDatas(); w && w->list) count = static_cast<int>(w->list->size());
   auto& content = uiChild(s, "Content", view.transform(), {0, 0.5f}, {0, 0.5f}, {}, {(count + 3) * column, 300});
@@ -223,7 +264,7 @@ PopupWeapon& buildPopupWeapon(Scene& s, Transform& root, const art::GameArt& art
 // The fruit cell: the kit's card in a slot, lit while its fruit is the current one.
 PopupSkin& buildPopupSkin(Scene& s, Transform& root, const art::GameArt& art) {
   auto& go = uiChild(s, "PopupSkin", root, {0, 0}, {1, 1}, {}, {});
-  go.addComponent<UIImage>().color = Color(0.08f, 0.04f, 0.1f, 0.35f);
+  go.addComponent<UIImage>().color = kPopupDim;
   auto& anim = popupAnim(go);
   auto& panel = uiChild(s, "Panel", go.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {1000, 1480});
   slicedImage(panel, art, "ui/panel");
@@ -233,7 +274,15 @@ PopupSkin& buildPopupSkin(Scene& s, Transform& root, const art::GameArt& art) {
   // Two rows of four cards; the rows are the content, laid out as the cells arrive.
   auto& content = uiChild(s, "Content", panel.transform(), {0.5f, 1}, {0.5f, 1}, {0, -430}, {960, 540});
   content.addComponent<SkinGrid>();
-  Prefab card = skinCellPrefab(art);
+  Prefab cell = skinCellPrefab(art);
+  const art::GameArt* a = &art;
+  Prefab card = [cell, a](Scene& sc, Transform* parent) -> GameObject& {
+    GameObject& go = cell(sc, parent);
+    CardMarks& marks = addCardMarks(sc, go, *a, false);
+    Ref<SkinUI> ui = go.getComponent<SkinUI>();
+    marks.looked = [ui] { return ui && ui->data && ui->data == PopupSkin::currentData(); };
+    return go;
+  };
   GameObject& tmpl = makeTemplate(s, &content.transform(), card);
 
   auto& cocktailGo = uiChild(s, "Cocktail", panel.transform(), {0.5f, 0}, {0.5f, 0}, {-260, 420}, {260, 300});
@@ -262,7 +311,7 @@ PopupSkin& buildPopupSkin(Scene& s, Transform& root, const art::GameArt& art) {
 UIGift& buildGift(Scene& s, Transform& root, const art::GameArt& art, Button& giftButton) {
   auto& go = uiChild(s, "UIGift", root, {0, 0}, {1, 1}, {}, {});
   auto& canvasGo = uiChild(s, "GiftCanvas", go.transform(), {0, 0}, {1, 1}, {}, {});
-  canvasGo.addComponent<UIImage>().color = Color(0.08f, 0.04f, 0.1f, 0.55f);
+  canvasGo.addComponent<UIImage>().color = kPopupDim;
   auto& anim = canvasGo.addComponentWith<UIAnimation>([](UIAnimation& a) {
     a.animationIn = UIAnimation::Type::FadeIn;
     a.animationOut = UIAnimation::Type::FadeOut;
@@ -285,9 +334,17 @@ UIGift& buildGift(Scene& s, Transform& root, const art::GameArt& art, Button& gi
   Button& close = artButton(s, "HideButton", group.transform(), art, {1, 1}, {-80, -80}, {110, 100}, kCoolButton, "X");
   xLabel->fontSize = skipLabel->fontSize = 46;
 
-  // The gift button's count-down in its caption, its notice dot, and a pulse when a gift is ready.
+  // The gift button: its picture beside the count-down in its caption, its notice dot, and a
+  // pulse when a gift is ready.
   eng::Text* status = nullptr;
-  if (Transform* caption = giftButton.transform().find("Label")) status = caption->gameObject().getComponent<eng::Text>();
+  if (Transform* caption = giftButton.transform().find("Label")) {
+    status = caption->gameObject().getComponent<eng::Text>();
+    auto& rt = rectOf(caption->gameObject());
+    rt.anchoredPosition = {48, 4};
+    rt.sizeDelta = {160, 120};
+  }
+  auto& icon = picture(s, "GiftIcon", giftButton.transform(), art.sprite("ui/gift"), {0.5f, 0.5f}, {-82, 6}, {92, 92});
+  icon.transform().setSiblingIndex(0);  // under the caption and the notice dot
   auto& dot = uiChild(s, "Notice", giftButton.transform(), {1, 1}, {1, 1}, {-14, -14}, {44, 44});
   auto& dotImage = dot.addComponent<UIImage>();
   dotImage.sprite = art.sprite("ui/dot");

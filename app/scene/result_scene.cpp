@@ -14,7 +14,6 @@ namespace {
 
 const Color kCream = Color::rgba8(255, 238, 204);
 const Color kGold = Color::rgba8(255, 196, 40);
-const Color kBackdrop = Color(0.08f, 0.04f, 0.1f, 0.55f);
 
 // A panel of the screen, sliding by one edge; the screen shows its panels itself, one at a time.
 UIAnimation& panelAnim(GameObject& go, UIAnimation::MovePosition edge) {
@@ -89,7 +88,7 @@ ContinueParts buildContinuePanel(Scene& s, Transform& parent, const art::GameArt
 
 UIGameOver& buildResultScreen(Scene& s, Transform& root, const art::GameArt& art) {
   auto& go = uiChild(s, "GameOverScreen", root, {0, 0}, {1, 1}, {}, {});
-  go.addComponent<UIImage>().color = kBackdrop;
+  go.addComponent<UIImage>().color = kPopupDim;
   // Not a registered screen: a result that comes while the HUD still slides in must not be dropped.
   auto& anim = go.addComponentWith<UIAnimation>([](UIAnimation& a) {
     a.navigation = UIAnimation::NavigationType::None;

@@ -68,8 +68,46 @@ UIAnimation& slideAnim(GameObject& go, UIAnimation::MovePosition edge, UIAnimati
   });
 }
 
+UIImage& switchLook(Scene& s, GameObject& go, Toggle& toggle, const art::GameArt& art) {
+  auto& base = slicedImage(go, art, "ui/button", Color::rgba8(170, 160, 160));
+  Vec2 size = rectOf(go).sizeDelta;
+  float knob = size.y * 0.7f, inset = (size.x - knob) / 2 - size.y * 0.12f;
+  auto knobAt = [&](Transform& parent, float x) {
+    auto& k = uiChild(s, "Knob", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 3}, {knob, knob});
+    auto& img = k.addComponent<UIImage>();
+    img.sprite = art.sprite("ui/dot");
+    img.raycastTarget = false;
+  };
+  knobAt(go.transform(), -inset);
+  auto& on = uiChild(s, "On", go.transform(), {0, 0}, {1, 1}, {}, {});
+  rectOf(on).stretch();
+  auto& lit = slicedImage(on, art, "ui/button", kCoolButton);
+  lit.raycastTarget = false;
+  knobAt(on.transform(), inset);
+  toggle.targetGraphic = &base;
+  toggle.graphic = &lit;
+  toggle.setIsOnWithoutNotify(toggle.isOn());  // shows or hides the lit side at once
+  return base;
+}
+
+void sliderHandle(Scene& s, Slider& slider, const art::GameArt& art) {
+  auto& area = rectOf(slider.gameObject());
+  float d = area.sizeDelta.y * 1.3f;
+  auto& go = uiChild(s, "Handle", area, {0, 0.5f}, {0, 0.5f}, {}, {d, d});
+  auto& img = go.addComponent<UIImage>();
+  img.sprite = art.sprite("ui/dot");
+  img.raycastTarget = false;
+  auto& rim = uiChild(s, "Rim", go.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {d * 0.45f, d * 0.45f});
+  auto& dot = rim.addComponent<UIImage>();
+  dot.sprite = art.sprite("ui/dot");
+  dot.color = kWarmButton;
+  dot.raycastTarget = false;
+  slider.handleRect = &rectOf(go);
+  slider.setValueWithoutNotify(slider.value());
+}
+
 UIAnimation& popupBackdrop(GameObject& go) {
-  go.addComponent<UIImage>().color = Color(0.08f, 0.04f, 0.1f, 0.55f);
+  go.addComponent<UIImage>().color = kPopupDim;
   return go.addComponentWith<UIAnimation>([](UIAnimation& a) {
     a.navigation = UIAnimation::NavigationType::Popup;
     a.animationIn = UIAnimation::Type::FadeIn;

@@ -23,6 +23,14 @@ eng::UIImage& picture(eng::Scene& s, const char* name, eng::Transform& parent, c
                       const char* sprite, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, float angle = 0);
 // A view that slides in from and out to one screen edge.
 UIAnimation& slideAnim(eng::GameObject& go, UIAnimation::MovePosition edge, UIAnimation::NavigationType nav);
+// How every popup dims what lies behind it.
+inline const eng::Color kPopupDim = eng::Color(0.08f, 0.04f, 0.1f, 0.55f);
+// The look of an on/off switch on a toggle's object: grey with its knob on the left while off,
+// green with the knob on the right while on (the toggle's graphic). Answers the grey base, the
+// toggle's target graphic.
+eng::UIImage& switchLook(eng::Scene& s, eng::GameObject& go, eng::Toggle& toggle, const art::GameArt& art);
+// A slider's round handle, riding on its value.
+void sliderHandle(eng::Scene& s, eng::Slider& slider, const art::GameArt& art);
 // A dialog's full-screen dimmed backdrop, which takes the taps meant for what lies under it, and
 // its quick fade as a registered popup.
 UIAnimation& popupBackdrop(eng::GameObject& go);

@@ -83,7 +83,10 @@ UIInGame& buildHud(Scene& s, Transform& root, const art::GameArt& art) {
   auto& bar = uiChild(s, "UIProcess", go.transform(), {0, 0}, {1, 1}, {}, {});
   auto& hidden = uiChild(s, "HidePos", bar.transform(), {0.5f, 1}, {0.5f, 1}, {0, 200}, {10, 10});
   auto& sliderGo = uiChild(s, "Bar", bar.transform(), {0.5f, 1}, {0.5f, 1}, {0, -310}, {760, 90});
-  auto& track = uiChild(s, "Track", sliderGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {540, 34});
+  // The top rows, in canvas units from the top: the settings, the coin offer and the coins at 90;
+  // the score with the pause button at 195; the level, the bar and the next level at 310. Each
+  // row leaves room for its longest number on the narrowest canvas (about 930 units wide).
+  auto& track = uiChild(s, "Track", sliderGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {440, 34});
   slicedImage(track, art, "ui/button", Color::rgba8(255, 255, 255, 150)).raycastTarget = false;
   auto& fillArea = uiChild(s, "FillArea", track.transform(), {0, 0}, {1, 1}, {}, {});
   rectOf(fillArea).stretch();
@@ -100,7 +103,7 @@ UIInGame& buildHud(Scene& s, Transform& root, const art::GameArt& art) {
     auto& t = label(s, "Text", badge.transform(), {0.5f, 0.5f}, {0, 3}, {150, 90}, 46, Color::white(), true);
     return t;
   };
-  eng::Text& next = levelBadge("NextLevel", 345, kCoolButton);
+  eng::Text& next = levelBadge("NextLevel", 305, kCoolButton);
   auto& process = bar.addComponentWith<UIProcess>([&](UIProcess& p) {
     p.hidePos = &rectOf(hidden);
     p.processSlider = &slider;
@@ -112,21 +115,22 @@ UIInGame& buildHud(Scene& s, Transform& root, const art::GameArt& art) {
   anim.m_HideCompletedEvent.addListener([p = Ref<UIProcess>(&process)] {
     if (p) p->Hide();
   });
-  auto& current = label(s, "CurrentLevel", go.transform(), {0.5f, 1}, {0, -235}, {600, 70}, 46, kCream, true);
+  // The current level reads into the bar from its left, as the next one closes it on the right.
+  auto& current = label(s, "CurrentLevel", sliderGo.transform(), {0.5f, 0.5f}, {-340, 0}, {220, 70}, 42, kCream, true);
   current.text = "LEVEL 1";
   next.text = "2";
 
-  auto& score = label(s, "Score", go.transform(), {0.5f, 1}, {0, -125}, {600, 150}, 120, Color::white(), true);
+  auto& score = label(s, "Score", go.transform(), {0.5f, 1}, {0, -195}, {460, 120}, 100, Color::white(), true);
   score.text = "000";
 
   // While paused the playfield dims behind the two buttons.
   auto& shade = uiChild(s, "PauseShade", go.transform(), {0, 0}, {1, 1}, {}, {});
-  shade.addComponent<UIImage>().color = Color(0.05f, 0.03f, 0.1f, 0.45f);
+  shade.addComponent<UIImage>().color = kPopupDim;
   shade.setActive(false);
   GameStateManager::OnStateChanged.add(shade.life(), [ref = Ref<GameObject>(&shade)](GameState now, GameState) {
     if (ref) ref->setActive(now == GameState::Pause);
   });
-  Button& pause = artButton(s, "PauseButton", go.transform(), art, {1, 1}, {-90, -235}, {120, 120}, kWarmButton, "II");
+  Button& pause = artButton(s, "PauseButton", go.transform(), art, {1, 1}, {-90, -195}, {110, 110}, kWarmButton, "II");
   Button& resume = artButton(s, "ResumeButton", go.transform(), art, {0.5f, 0.5f}, {0, 120}, {520, 170}, kWarmButton,
                              "RESUME");
   Button& back = artButton(s, "BackButton", go.transform(), art, {0.5f, 0.5f}, {0, -90}, {520, 170}, kCoolButton, "MENU");

@@ -159,6 +159,15 @@ void drawImage(DrawContext& ctx, const UIImage& img, const RectTransform& rt, co
 void drawText(DrawContext& ctx, const Text& text, const RectTransform& rt, const Map2& m, float scale, Color multiply) {
   if (text.text.empty()) return;
   Rect r = rt.rect();
+  const TextLayout& layout = layoutText(drawnTextParams(text, scale));
+  Map2 toPixels = m * Map2::translate({r.x, r.y + r.height}) * Map2::scale(1 / scale, -1 / scale);
+  drawTextLayout(ctx.renderer, ctx.mesh, layout, toPixels, text.color, multiply);
+}
+
+}  // namespace
+
+TextLayoutParams drawnTextParams(const Text& text, float scale) {
+  Rect r = text.rectTransform().rect();
   TextLayoutParams p;
   p.text = text.text;
   p.rich = text.richText;
@@ -169,12 +178,9 @@ void drawText(DrawContext& ctx, const Text& text, const RectTransform& rt, const
   p.wrap = text.wrap;
   p.lineSpacing = text.lineSpacing;
   p.align = anchorFractions(text.alignment);
-  const TextLayout& layout = layoutText(p);
-  Map2 toPixels = m * Map2::translate({r.x, r.y + r.height}) * Map2::scale(1 / scale, -1 / scale);
-  drawTextLayout(ctx.renderer, ctx.mesh, layout, toPixels, text.color, multiply);
+  if (text.fitToBox) p.size = fittedTextSize(p, text.minFitScale);
+  return p;
 }
-
-}  // namespace
 
 void drawCanvases(Renderer& renderer, Scene& scene) {
   std::unordered_map<const Graphic*, const Selectable*> tinted;
@@ -184,6 +190,17 @@ void drawCanvases(Renderer& renderer, Scene& scene) {
 
   const Map2 flip{1, 0, 0, 0, -1, static_cast<float>(Screen::height)};
   DrawContext ctx{renderer, flip, 1, {}};
+  std::optional<Rect> clip;
+  auto clipTo = [&](std::optional<Rect> area) {
+    if (area.has_value() == clip.has_value() && (!area || (area->x == clip->x && area->y == clip->y &&
+                                                           area->width == clip->width && area->height == clip->height)))
+      return;
+    clip = area;
+    if (area)
+      renderer.setClip(RectF{area->x, static_cast<float>(Screen::height) - area->y - area->height, area->width, area->height});
+    else
+      renderer.setClip(std::nullopt);
+  };
   for (Canvas* canvas : EventSystem::canvases(scene)) {
     float scale = canvas->scaleFactor();
     if (!(scale > 0)) scale = 1;
@@ -194,6 +211,7 @@ void drawCanvases(Renderer& renderer, Scene& scene) {
       multiply.a *= g->groupAlpha();
       if (multiply.a <= 0) continue;
       const RectTransform& rt = g->rectTransform();
+      clipTo(maskedArea(*g));
       Map2 m = flip * Map2::fromAffine(rt.localToWorld());
       if (auto* img = dynamic_cast<const UIImage*>(g)) {
         if (auto mods = meshModifiers(*img); !mods.empty()) {
@@ -207,6 +225,7 @@ void drawCanvases(Renderer& renderer, Scene& scene) {
       }
     }
   }
+  clipTo(std::nullopt);
 }
 
 }  // namespace eng

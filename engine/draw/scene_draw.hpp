@@ -6,12 +6,14 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/draw/camera.hpp"
+#include "engine/draw/text_layout.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace eng {
 
 class Engine;
+class Text;
 
 // Clears with the main camera's background (dark grey without a camera), draws the world as that
 // camera sees it, then the interface.
@@ -20,6 +22,9 @@ void drawScene(Renderer& renderer, Scene& scene);
 void drawWorld(Renderer& renderer, Scene& scene, const Camera& camera, int width, int height);
 // Every canvas in drawing order, in screen pixels.
 void drawCanvases(Renderer& renderer, Scene& scene);
+// The layout a text of a canvas of this scale is drawn with: its rect's box and, when it fits
+// to its box, the size it shrank to.
+TextLayoutParams drawnTextParams(const Text& text, float scale);
 
 // Particles and trails, one frame of game time.
 void advanceParticlesAndTrails(Scene& scene);

@@ -1,6 +1,8 @@
 #include "engine/draw/text_layout.hpp"
 
 #include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
 
 #include <charconv>
 #include <cstdio>
@@ -357,6 +359,34 @@ void drawTextLayout(Renderer& renderer, Mesh& mesh, const TextLayout& layout, co
     renderer.drawTriangles(mesh.verts, mesh.indices, texture.get());
   }
   mesh.clear();
+}
+
+bool layoutFits(const TextLayout& layout, const TextLayoutParams& p) {
+  constexpr float kSlack = 0.5f;  // pixels
+  bool oneLine = layout.pieces.empty() || std::all_of(layout.pieces.begin(), layout.pieces.end(), [&](const PlacedText& t) {
+    return t.pos.y == layout.pieces.front().pos.y;
+  });
+  return (p.box.x <= 0 || layout.size.x <= p.box.x + kSlack) && (p.box.y <= 0 || oneLine || layout.size.y <= p.box.y + kSlack);
+}
+
+float fittedTextSize(TextLayoutParams p, float minScale) {
+  const float own = p.size;
+  if (layoutFits(layoutText(p), p) || !(p.pixelsPerUnit > 0)) return own;
+  // Fonts come in whole pixel sizes: search those between the smallest allowed and the own one.
+  int lo = std::max(1, static_cast<int>(std::ceil(own * minScale * p.pixelsPerUnit)));
+  int hi = static_cast<int>(std::lround(own * p.pixelsPerUnit)) - 1;
+  int best = lo;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    p.size = static_cast<float>(mid) / p.pixelsPerUnit;
+    if (layoutFits(layoutText(p), p)) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return static_cast<float>(best) / p.pixelsPerUnit;
 }
 
 }  // namespace eng

@@ -55,6 +55,15 @@ struct TextLayout {
 // next call.
 const TextLayout& layoutText(const TextLayoutParams& params);
 
+// Whether a layout fits the box of its parameters: never wider, and never taller unless it is one
+// line (a single line may reach past a low box by its descent and spacing and still be read).
+bool layoutFits(const TextLayout& layout, const TextLayoutParams& params);
+
+// The size (in the caller's units) at which the text fits its box: its own size when it fits
+// already, else the largest whole raster pixel size that does, down to minScale of its own (at
+// which it is laid out whether it fits or not).
+float fittedTextSize(TextLayoutParams params, float minScale);
+
 // Draws laid-out text, one quad per piece. toPixels maps layout pixels (y down from the box's
 // top-left) to the target; each piece takes its tag colour or `base`, times `multiply`.
 void drawTextLayout(Renderer& renderer, Mesh& scratch, const TextLayout& layout, const Map2& toPixels, Color base,

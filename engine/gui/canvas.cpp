@@ -73,6 +73,29 @@ std::vector<Graphic*> EventSystem::graphicsOf(Canvas& canvas) {
   return out;
 }
 
+std::optional<Rect> maskedArea(const Component& c) {
+  std::optional<Rect> area;
+  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    if (!t->isRectTransform()) continue;
+    for (RectMask2D* m : t->gameObject().getComponents<RectMask2D>()) {
+      if (!m->isActiveAndEnabled()) continue;
+      Vec3 corners[4];
+      static_cast<const RectTransform*>(t)->worldCorners(corners);
+      float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+      for (const Vec3& p : corners) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+      if (area) {
+        x0 = std::max(x0, area->x), y0 = std::max(y0, area->y);
+        x1 = std::min(x1, area->x + area->width), y1 = std::min(y1, area->y + area->height);
+      }
+      area = Rect{x0, y0, std::max(x1 - x0, 0.f), std::max(y1 - y0, 0.f)};
+    }
+  }
+  return area;
+}
+
 Graphic* EventSystem::raycast(Scene& scene, Vec2 screen) {
   auto list = canvases(scene);
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -80,7 +103,9 @@ Graphic* EventSystem::raycast(Scene& scene, Vec2 screen) {
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
       Graphic* gr = *g;
       if (!gr->raycastTarget || !gr->groupsBlockRaycasts()) continue;
-      if (gr->rectTransform().containsScreenPoint(screen)) return gr;
+      if (!gr->rectTransform().containsScreenPoint(screen)) continue;
+      if (auto area = maskedArea(*gr); area && !area->contains(screen)) continue;
+      return gr;
     }
   }
   return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // The interface canvas: a screen-space root that scales its rect to the screen, the graphics drawn
 // on it, canvas groups, and pointer handling with bubbling to the nearest handler.
+#include <optional>
 #include <vector>
 
 #include "engine/core/event.hpp"
@@ -32,6 +33,16 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 };
+
+class Graphic;
+
+// Clips the graphics at and under its object to its rect (the screen box around it), both where
+// they are drawn and where they take taps.
+class RectMask2D : public Component {};
+
+// The screen box (origin bottom-left) that the masks at and above a graphic leave it; none when no
+// active mask is there.
+std::optional<Rect> maskedArea(const Component& c);
 
 // Anything drawn on a canvas. Raycast targets receive pointer events.
 class Graphic : public Component {

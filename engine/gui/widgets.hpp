@@ -36,6 +36,9 @@ class Text : public Graphic {
   bool richText = true;   // <color=#rrggbb>…</color>, <size=N>…</size>, <b>
   bool wrap = true;
   float lineSpacing = 1;
+  // A text too long for its rect is drawn smaller until it fits (down to minFitScale of its size).
+  bool fitToBox = true;
+  float minFitScale = 0.4f;
 };
 
 // Something the player can press, with the usual tint states.

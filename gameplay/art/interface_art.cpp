@@ -1,4 +1,4 @@
-// Coin and star icons, particles, the playfield background and the nine-sliced panel and button.
+// Coin, star and gift icons, particles, the playfield background and the nine-sliced panel and button.
 #include <cmath>
 
 #include "gameplay/art/art_draw.hpp"
@@ -191,6 +191,56 @@ Drawn dot() {
   return {"ui/dot", std::move(img), {0.5f, 0.5f}, {}};
 }
 
+// The hourly gift: a red box under a gold ribbon and bow, for the gift button.
+Drawn gift() {
+  Image img = canvas(128, 128);
+  const Color line = hex(0x6A1420), gold = hex(0xFFC83A), goldLine = hex(0x8A5A00);
+  Shape body = Shape::rect({64, 88}, {40, 30}, 6);
+  Shape lid = Shape::rect({64, 52}, {47, 12}, 6);
+  eng::fill(img, (body | lid).grown(3), line);
+  eng::fill(img, body, Paint::linear({0, 58}, {0, 118}, hex(0xF2484C), hex(0xB81E32)));
+  eng::fill(img, lid, Paint::linear({0, 40}, {0, 64}, hex(0xFF6A60), hex(0xD8303C)));
+  eng::fill(img, Shape::rect({64, 70}, {40, 4}), hex(0x000000, 0.18f), {.blend = Blend::Atop});  // the lid's shadow
+  Shape ribbon = Shape::rect({64, 84}, {9, 46}) & (body | lid);
+  eng::fill(img, ribbon.grown(1.5f), goldLine);
+  eng::fill(img, ribbon, Paint::linear({55, 0}, {73, 0}, hex(0xFFE27A), hex(0xE8A010)));
+  // The bow: two loops and a knot on the lid.
+  Shape loops = Shape::ellipse({46, 30}, {19, 11}, 25).outline(7) | Shape::ellipse({82, 30}, {19, 11}, -25).outline(7);
+  eng::fill(img, loops.grown(1.5f), goldLine);
+  eng::fill(img, loops, gold);
+  Shape knot = Shape::circle({64, 38}, 9);
+  eng::fill(img, knot.grown(1.5f), goldLine);
+  eng::fill(img, knot, Paint::radial({61, 35}, 9, hex(0xFFF0A8), gold));
+  shine(img, {40, 48}, {8, 3}, -10, 0.6f);
+  eng::dropShadow(img, {0, 4}, 3, hex(0x000000, 0.3f));
+  return {"ui/gift", std::move(img), {0.5f, 0.5f}, {}};
+}
+
+// A close mark: a white cross of two rounded bars, tinted where it is used.
+Drawn cross() {
+  Image img = canvas(64, 64);
+  Shape x = Shape::capsule({18, 18}, {46, 46}, 6) | Shape::capsule({46, 18}, {18, 46}, 6);
+  eng::fill(img, x, white(1));
+  return {"ui/cross", std::move(img), {0.5f, 0.5f}, {}};
+}
+
+// A tick for what is in use: a white check of two rounded bars, tinted where it is used.
+Drawn tick() {
+  Image img = canvas(64, 64);
+  Shape v = Shape::capsule({14, 34}, {27, 47}, 6) | Shape::capsule({27, 47}, {50, 18}, 6);
+  eng::fill(img, v, white(1));
+  return {"ui/tick", std::move(img), {0.5f, 0.5f}, {}};
+}
+
+// A selection frame: a rounded white outline, nine-sliced and tinted where it marks a card.
+Drawn frame() {
+  Image img = canvas(128, 128);
+  eng::fill(img, Shape::rect({64, 64}, {56, 56}, 28).outline(9), white(1));
+  Drawn d{"ui/frame", std::move(img), {0.5f, 0.5f}, {}};
+  d.border = {40, 40, 40, 40};
+  return d;
+}
+
 // A gauge of five pips with the first `filled` lit: the weapon gallery's speed and reward classes.
 Drawn meter(int filled) {
   Image img = canvas(232, 48);
@@ -212,6 +262,7 @@ void addInterfaceJobs(std::vector<Job>& jobs) {
   });
   jobs.push_back([] { return batch(background()); });
   jobs.push_back([] { return batch(panel(), button(), coin(), star(), lock(), ring(), dot()); });
+  jobs.push_back([] { return batch(gift(), frame(), cross(), tick()); });
   jobs.push_back([] { return batch(splash(), drop(), soft(), fxStar(), bubble(), sparkle(), trail()); });
 }
 

@@ -39,6 +39,9 @@ std::shared_ptr<Sprite> solid(Rgba8 c = {255, 255, 255, 255}, int px = 100) {
 struct Box {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
   bool empty() const { return x1 < 0; }
+  bool within(int left, int top, int right, int bottom) const {
+    return !empty() && x0 >= left && x1 <= right && y0 >= top && y1 <= bottom;
+  }
 };
 Box litBox(const Image& img, Rgba8 background = kBlack) {
   Box b;
@@ -385,11 +388,7 @@ TEST_F(Draw, TextStaysInItsRectAndFollowsAlignment) {
     SCOPED_TRACE(static_cast<int>(c.anchor));
     text.alignment = c.anchor;
     Box b = litBox(frame());
-    ASSERT_FALSE(b.empty());
-    EXPECT_GE(b.x0, left);
-    EXPECT_LE(b.x1, right);
-    EXPECT_GE(b.y0, top);
-    EXPECT_LE(b.y1, bottom);
+    ASSERT_TRUE(b.within(left, top, right, bottom)) << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
     // Gap on each side of the ink; the far side gets the slack the anchor gives.
     float gapX = float(b.x0 - left), gapX2 = float(right - b.x1);
     float gapY = float(b.y0 - top), gapY2 = float(bottom - b.y1);
@@ -407,6 +406,54 @@ TEST_F(Draw, TextStaysInItsRectAndFollowsAlignment) {
   text.text = "HH HH";
   Box single = litBox(frame());
   EXPECT_LT(single.y1 - single.y0, 45);
+}
+
+TEST_F(Draw, TextTooLongForItsRectShrinksUntilItFits) {
+  auto& go = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 100});
+  auto& text = go.addComponent<Text>();
+  text.fontSize = 40;
+  const int left = 120, top = 430, right = 420, bottom = 530;  // the rect in pixels, y down
+  struct Case {
+    const char* what;
+    const char* text;
+  } cases[] = {{"one word wider than the rect", "MMMMMMMMMMMMMMMM"},
+               {"more lines than the rect holds", "Mix all the fruits of the level to create a cocktail now"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    text.text = c.text;
+    text.fitToBox = false;
+    Box spilled = litBox(frame());
+    EXPECT_FALSE(spilled.within(left, top, right, bottom)) << "as it was";
+    text.fitToBox = true;
+    Box fitted = litBox(frame());
+    EXPECT_TRUE(fitted.within(left, top, right, bottom)) << fitted.x0 << "," << fitted.y0 << " " << fitted.x1 << "," << fitted.y1;
+    TextLayoutParams p = drawnTextParams(text, 1);
+    EXPECT_LT(p.size, 40);
+    EXPECT_GE(p.size, 40 * text.minFitScale);
+    EXPECT_EQ(text.text, c.text) << "the words stay";
+  }
+  // A text that fits keeps its size.
+  text.text = "HH";
+  EXPECT_EQ(drawnTextParams(text, 1).size, 40);
+}
+
+TEST_F(Draw, ARectMaskClipsWhatIsDrawnAndTappedUnderIt) {
+  auto& view = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100});  // pixels 170..370, 430..530 (y down)
+  auto& inner = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60}, &view.transform());
+  inner.addComponent<UIImage>().color = Color::white();
+  auto& outside = panel({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {100, 60});
+  outside.addComponent<UIImage>().color = Color::rgba8(255, 0, 0);
+  Box before = litBox(frame());
+  EXPECT_LT(before.x0, 170) << "unmasked, the wide child shows past the view";
+  view.addComponent<RectMask2D>();
+  Image img = frame();
+  int outsideLit = 0;
+  for (int x = 0; x < 540; ++x) outsideLit += img.at(x, 480).r > 200 && (x < 169 || x > 371);
+  EXPECT_EQ(outsideLit, 0) << "clipped at the view's edges";
+  EXPECT_GT(img.at(270, 480).g, 200) << "inside it shows";
+  EXPECT_GT(img.at(270, 680).r, 200) << "a graphic outside the masked object is not clipped";
+  EXPECT_EQ(EventSystem::raycast(scene(), {110, 480}), nullptr) << "no taps past the mask";
+  EXPECT_EQ(EventSystem::raycast(scene(), {270, 480}), inner.getComponent<UIImage>());
 }
 
 TEST_F(Draw, RichTextRunsShowTheirColours) {

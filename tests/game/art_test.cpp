@@ -43,7 +43,7 @@ std::vector<std::string> expectedNames() {
     for (const char* suffix : {"", "/liquid", "/garnish"}) n.push_back(std::string("glass/") + g.id + suffix);
   for (const char* s : {"blender/jar", "blender/lid", "blender/base", "blender/blades", "blender/layer", "coin", "star",
                         "fx/splash", "fx/drop", "fx/soft", "fx/star", "fx/bubble", "fx/sparkle", "fx/trail",
-                        "bg/playfield", "ui/panel", "ui/button", "ui/lock", "ui/ring", "ui/dot"})
+                        "bg/playfield", "ui/panel", "ui/button", "ui/lock", "ui/ring", "ui/dot", "ui/gift", "ui/frame", "ui/cross", "ui/tick"})
     n.push_back(s);
   for (int lit = 0; lit <= 5; ++lit) n.push_back("ui/meter/" + std::to_string(lit));
   std::sort(n.begin(), n.end());

@@ -56,7 +56,7 @@ TEST(ShellFrames, SplashMainScreenAndHud) {
   ASSERT_TRUE(g.h.engine().capture(dir / "shell_hud.png"));
   auto hud = readPng(dir / "shell_hud.png");
   ASSERT_TRUE(hud);
-  EXPECT_GT(pixel(*hud, {1000, 240}).r, 200) << "the pause button";
+  EXPECT_GT(pixel(*hud, {990, 195}).r, 200) << "the pause button";
   EXPECT_FALSE(near(pixel(*main, {360, 890}), pixel(*hud, {360, 890}))) << "the main screen has gone";
 
   // Paused: resume and menu in the middle.

@@ -36,7 +36,8 @@ struct Shell {
   std::vector<std::pair<std::string, AnalyticsData>> events;
   std::vector<GameState> states;
 
-  explicit Shell(app::SceneOptions o = {}, const std::function<void()>& beforeFirstFrame = {}) : h(options()) {
+  explicit Shell(app::SceneOptions o = {}, const std::function<void()>& beforeFirstFrame = {}, eng::Vec2 size = {540, 960})
+      : h(options(size)) {
     app::resetStatics();
     app::buildScene(h.engine(), o);
     AnalyticsManager::setSink([this](const std::string& n, const AnalyticsData& d) { events.emplace_back(n, d); });
@@ -45,8 +46,10 @@ struct Shell {
   }
   ~Shell() { AnalyticsManager::useLocalSink(); }
 
-  static eng::EngineOptions options() {
+  static eng::EngineOptions options(eng::Vec2 size = {540, 960}) {
     eng::EngineOptions o;
+    o.width = static_cast<int>(size.x);
+    o.height = static_cast<int>(size.y);
     o.seed = 3;
     o.clock = "2030-01-01T12:00:00";
     return o;

@@ -414,9 +414,26 @@ TEST_F(Grid, TheSnapTaskPullsTheContentOntoAWholeColumn) {
     SCOPED_TRACE(k.off);
     g.grid->ScrollTo(2, true);
     seconds(2);
-    g.content->anchoredPosition.x = -480 - k.off * 240;
-    seconds(0.1f);
-    g.grid->isChanging = false;  // resting where it was put
+    ASSERT_NEAR(x(), -480, 0.5);
+    // A finger pulls the content by `off` columns (past the drag threshold first), holds still
+    // until it has no speed left to glide on, and lets go.
+    Vec2 from = window({0, 0}), begun = from + Vec2{-12, 0};
+    Vec2 to = begun + Vec2{-k.off * 240 / 2, 0};
+    h->engine().pointerDown({from.x, 960 - from.y});
+    frames(1);
+    h->engine().pointerMove({begun.x, 960 - begun.y});
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+      Vec2 p = begun + (to - begun) * (static_cast<float>(i) / 10);
+      h->engine().pointerMove({p.x, 960 - p.y});
+      frames(1);
+    }
+    EXPECT_TRUE(g.grid->isChanging) << "held by the drag";
+    seconds(1);
+    EXPECT_NEAR(x(), -480 - k.off * 240, 0.5) << "no snap under the finger";
+    h->engine().pointerUp({to.x, 960 - to.y});
+    frames(2);
+    EXPECT_NEAR(x(), -480 - k.off * 240, 0.5) << "released at rest";
     seconds(3);
     EXPECT_NEAR(x(), k.lands, 0.5);
   }
