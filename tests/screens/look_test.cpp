@@ -296,10 +296,8 @@ TEST(Look, SwitchesSlidersTheToastAndEveryPopupsDimShowTheirState) {
     EXPECT_EQ(dim->color, app::kPopupDim) << what;
     for (UIImage* item : topRow) EXPECT_TRUE(drawnOver(*dim, *item)) << what << " over " << item->gameObject().name;
   };
-  UIImage* settingsDim = nullptr;
-  for (Transform* t : s.find("SettingsPanel")->transform().parent()->children())
-    if (t->gameObject().name == "Dim" && t->siblingIndex() + 1 == s.find("SettingsPanel")->transform().siblingIndex())
-      settingsDim = imageOf(&t->gameObject());
+  // The settings popup's own backdrop is its dim.
+  UIImage* settingsDim = imageOf(s.find("SettingsPopup"));
   dimsTheTopRow("settings", settingsDim);
   ASSERT_TRUE(app::SelfPlay::tapButton(s.find("SettingsPanel")->transform().find("Close")->gameObject().getComponent<Button>()));
   g.h.runFor(0.5f);

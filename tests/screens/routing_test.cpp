@@ -302,19 +302,24 @@ TEST(SettingsPanel, InPlayItPausesSwallowsOutsideTapsAndTheBackKeyClosesAndResum
   EXPECT_TRUE(g.runUntil([&] { return g.state() == GameState::Play; }, 2));
 }
 
-// Closing resumes only a pause the panel made: not the player's own pause, not a run that ends.
+// Closing resumes only a pause the panel made, never a run that ends; under the player's own pause
+// the pause menu's dim covers the settings button, so the panel cannot end that pause either.
 TEST(SettingsPanel, ClosingResumesOnlyAPauseThePanelMade) {
+  {
+    Settings g;
+    g.toPlay();
+    ASSERT_TRUE(app::SelfPlay::tapButton(g.hud().pauseButton.get()));
+    ASSERT_TRUE(g.runUntil([&] { return g.state() == GameState::Pause; }));
+    EXPECT_FALSE(g.open()) << "the pause menu covers the settings button";
+    g.h.runFor(0.5f);
+    EXPECT_EQ(g.state(), GameState::Pause);
+  }
   struct Case {
     const char* name;
     std::function<void(Settings&)> setUp;
     GameState during, after;
   };
   const Case cases[] = {
-      {"paused by the player", [](Settings& g) {
-         g.toPlay();
-         ASSERT_TRUE(app::SelfPlay::tapButton(g.hud().pauseButton.get()));
-         ASSERT_TRUE(g.runUntil([&] { return g.state() == GameState::Pause; }));
-       }, GameState::Pause, GameState::Pause},
       {"wait game over", [](Settings& g) {
          g.toPlay();
          GameStateManager::SetCurrentState(GameState::WaitGameOver);
