@@ -1,7 +1,8 @@
 // A walk through every screen of the real scene as a player takes it, at the window's size and
 // another, keeping a frame of each (SB_SHOTS=DIR keeps them to look at). At each resting frame the
 // scene is checked: every shown text fits its box and lies in the window, no two buttons a tap
-// can reach overlap, and a floating text rises from its hit or its miss.
+// can reach overlap, and a floating text rises from its hit or its miss. The back key closes each
+// popup on the way, and the settings panel takes the taps around it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -151,8 +152,15 @@ TEST(ScreensWalk, EveryScreenAtTwoWindowSizes) {
     w.shot("settings_music_off");
     g.h.engine().tap(music.center());
     w.run(0.3f);
-    ASSERT_TRUE(w.tap(w.button(panel, "Close")));
-    w.run(0.5f);
+    UIAnimation& settings = *w.scene().find("SettingsPopup")->getComponent<UIAnimation>();
+    // Escape closes the panel, and asks nothing of the main screen behind it.
+    auto backCloses = [&](const char* what, const std::function<UIAnimStatus()>& status) {
+      g.h.engine().pressBack();
+      EXPECT_TRUE(w.until([&] { return status() == UIAnimStatus::IsHide; }, 2)) << what;
+      EXPECT_TRUE(g.dialog().empty()) << what << ": no dialog over it";
+      w.run(0.5f);
+    };
+    backCloses("settings", [&] { return settings.Status(); });
 
     // The weapon gallery: a drag along the grid, then a card tapped for its preview.
     ASSERT_TRUE(w.tap(w.button("WeaponButton")));
@@ -179,8 +187,7 @@ TEST(ScreensWalk, EveryScreenAtTwoWindowSizes) {
     for (int i = 0; i < 3; ++i) g.h.dragWindow(mid - Vec2{grid.width * 0.4f, 0}, mid + Vec2{grid.width * 0.4f, 0}, 12);
     w.run(2.5f);
     w.shot("weapons_equipped");
-    ASSERT_TRUE(w.tap(weapons->backButton.get()));
-    w.run(1);
+    backCloses("weapons", [] { return PopupWeapon::Status(); });
 
     // The fruit gallery: a drag over the cards, then a card tapped.
     ASSERT_TRUE(w.tap(w.button("FruitButton")));
@@ -200,15 +207,14 @@ TEST(ScreensWalk, EveryScreenAtTwoWindowSizes) {
     ASSERT_TRUE(w.tap(fruit));
     w.run(1);
     w.shot("fruits_tapped");
-    ASSERT_TRUE(w.tap(fruits->backButton.get()));
-    w.run(1);
+    backCloses("fruits", [] { return PopupSkin::Status(); });
 
     // The gift.
     ASSERT_TRUE(w.tap(w.button("GiftButton")));
     w.run(1.5f);
     w.shot("gift");
-    ASSERT_TRUE(UIGift::instance() && w.tap(UIGift::instance()->hideButton.get()));
-    w.run(1.5f);
+    backCloses("gift", [] { return UIGift::Status(); });
+    w.run(1);
 
     // The coin offer and its video.
     ASSERT_TRUE(w.until([] { return AdmobHelper::RewardIsReady.load(); }, 30));
@@ -229,8 +235,19 @@ TEST(ScreensWalk, EveryScreenAtTwoWindowSizes) {
     ASSERT_TRUE(w.tap(w.button("SettingsButton")));
     w.run(0.5f);
     w.shot("settings_play");
-    ASSERT_TRUE(w.tap(w.button(panel, "Close")));
-    w.run(0.5f);
+    {
+      // A tap on the playfield below the panel throws nothing.
+      int score = GameStatistics::Score();
+      WeaponScript* weapon = WeaponManager::CurrentWeapon();
+      Rect below = test::screenRect(rectOf(panel.gameObject()));
+      g.h.engine().tap({below.center().x, below.y / 2});
+      w.run(0.5f);
+      EXPECT_EQ(GameStatistics::Score(), score);
+      EXPECT_EQ(WeaponManager::CurrentWeapon(), weapon) << "no throw behind the panel";
+      EXPECT_EQ(settings.Status(), UIAnimStatus::IsShow);
+    }
+    backCloses("settings in play", [&] { return settings.Status(); });
+    ASSERT_TRUE(w.until([&] { return g.state() == GameState::Play; }, 2));
     ASSERT_TRUE(w.tap(g.hud().pauseButton.get()));
     w.run(0.6f);
     w.shot("pause");
@@ -258,10 +275,12 @@ TEST(ScreensWalk, EveryScreenAtTwoWindowSizes) {
     // Missed with a few fruits left, so a continue is offered.
     w.selfPlay->autoplay = true;
     ASSERT_TRUE(w.until([&] {
-      w.selfPlay->missChance = FruitManager::totalFruit >= 2 && FruitManager::totalFruit <= 3 ? 1.f : 0.f;
+      // One throw can cut two, so a single fruit left counts too.
+      w.selfPlay->missChance = FruitManager::totalFruit >= 1 && FruitManager::totalFruit <= 3 ? 1.f : 0.f;
       return g.state() == GameState::WaitGameOver;
     }, 60))
-        << int(g.state()) << " throws " << w.selfPlay->throws() << " score " << GameStatistics::Score();
+        << int(g.state()) << " throws " << w.selfPlay->throws() << " score " << GameStatistics::Score() << " fruits "
+        << FruitManager::totalFruit << " timescale " << Time::timeScale;
     w.selfPlay->autoplay = false;
     w.expectTextAt("MISS !!!", w.scene().find("MissText")->transform().position());
     w.g->h.frames(9);
