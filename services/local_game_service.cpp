@@ -1,16 +1,12 @@
 #include "services/local_game_service.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <limits>
 
 #include "data/util/debug_mode.hpp"
 #include "data/util/saturating.hpp"
@@ -26,24 +22,21 @@ constexpr const char* kTag = "[LocalGameService] ";
 
 std::filesystem::path folder() { return eng::Paths::dataFolder(); }
 
+// The description committed beside a saved game.
+std::filesystem::path metaFile(const std::string& name) { return folder() / "cloud" / (name + ".meta.json"); }
+
 // "achievements.json" and "leaderboard.json" map ids to whole numbers (steps are ints, scores
 // 64-bit). A file of any other shape reads as empty, with an error line, so nothing deeper than a
 // flat map is ever written back; an entry of the wrong type is dropped, so no read of it throws.
 nlohmann::json readObject(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
   std::string error;
-  int code = 0;
-  auto text = eng::readTextFile(file, &error, &code);
-  if (!text) {
-    if (code != ENOENT) eng::log::error(kTag + error + "; starting " + name + " afresh");
+  auto read = eng::json::readObjectFile(file, 1, error);
+  if (!read) {
+    if (!error.empty()) eng::log::error(kTag + error + "; starting " + name + " afresh");
     return nlohmann::json::object();
   }
-  auto j = eng::json::parseWithin(*text, 1, &error);
-  if (!j.is_discarded() && !j.is_object()) error = "not a JSON object";
-  if (!j.is_object()) {
-    eng::log::error(kTag + name + " is not readable (" + error + "); starting it afresh");
-    return nlohmann::json::object();
-  }
+  nlohmann::json& j = *read;
   const bool steps = name == "achievements.json";
   const int64_t lo = steps ? std::numeric_limits<int>::min() : std::numeric_limits<int64_t>::min();
   const int64_t hi = steps ? std::numeric_limits<int>::max() : std::numeric_limits<int64_t>::max();
@@ -55,7 +48,7 @@ nlohmann::json readObject(const std::filesystem::path& file) {
       it = j.erase(it);
     }
   }
-  return j;
+  return std::move(j);
 }
 
 bool writeObject(const std::filesystem::path& file, const nlohmann::json& j) {
@@ -120,10 +113,8 @@ void LocalGameService::IncrementAchievement(const std::string& id, int steps, st
     if (ok) {
       auto file = folder() / "achievements.json";
       auto all = readObject(file);
-      // The service counts in ints: a count at the top stays there.
-      int64_t stored = all.value(id, int64_t{0});
-      int count = static_cast<int>(std::clamp<int64_t>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-      all[id] = addSaturated(count, steps);
+      // The service counts in ints (readObject keeps only those): a count at the top stays there.
+      all[id] = addSaturated(all.value(id, 0), steps);
       ok = writeObject(file, all);
     }
     if (done) done(ok);
@@ -185,7 +176,7 @@ void LocalGameService::CommitSavedGame(const std::string& name, const std::strin
       std::filesystem::create_directories(file.parent_path(), ec);
       std::string error;
       bool ok = eng::writeFileAtomic(file, data, &error);
-      ok = ok && writeObject(folder() / "cloud" / (name + ".meta.json"), {{"description", description}});
+      ok = ok && writeObject(metaFile(name), {{"description", description}});
       if (!ok) DebugMode::LogError(std::string(kTag) + "commit failed: " + error);
       status = ok ? 1 : -2;
       if (ok) ++commits_;
@@ -197,7 +188,7 @@ void LocalGameService::CommitSavedGame(const std::string& name, const std::strin
 void LocalGameService::DeleteSavedGame(const std::string& name) {
   std::error_code ec;
   bool removed = std::filesystem::remove(savedGameFile(name), ec);
-  std::filesystem::remove(folder() / "cloud" / (name + ".meta.json"), ec);
+  std::filesystem::remove(metaFile(name), ec);
   DebugMode::Log(std::string(kTag) + "saved game \"" + name + "\" " + (removed ? "deleted" : "was not there"));
 }
 
@@ -270,10 +261,9 @@ std::vector<GameServiceSdk::Score> LocalGameService::board(const std::string& id
   std::vector<Score> all;
   if (auto it = rivals.find(id); it != rivals.end())
     for (const Rival& r : it->second) all.push_back({r.id, r.score, std::to_string(r.score), 0});
-  if (readObject(folder() / "leaderboard.json").contains(id)) {
-    long long best = LeaderboardScore(id);
-    all.push_back({kPlayerId, best, std::to_string(best), 0});
-  }
+  nlohmann::json best = readObject(folder() / "leaderboard.json");
+  if (auto mine = best.find(id); mine != best.end())
+    all.push_back({kPlayerId, mine->get<long long>(), std::to_string(mine->get<long long>()), 0});
   std::stable_sort(all.begin(), all.end(), [](const Score& a, const Score& b) { return a.value > b.value; });
   for (size_t i = 0; i < all.size(); ++i) all[i].rank = static_cast<long long>(i) + 1;
   return all;

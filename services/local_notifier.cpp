@@ -1,7 +1,6 @@
 #include "services/local_notifier.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -132,21 +131,14 @@ void LocalNotifier::load() {
   scheduled_.clear();
   shown_.clear();
   records_.clear();
-  std::string error;
-  int code = 0;
-  auto text = eng::readTextFile(file(), &error, &code);
-  if (!text) {
-    if (code != ENOENT) eng::log::error("[LocalNotifier] " + error + "; starting with no notifications");
-    return;
-  }
   // The deepest the file goes: {"scheduled": [{"id": 1}]}.
-  auto j = eng::json::parseWithin(*text, 3, &error);
-  if (!j.is_discarded() && !j.is_object()) error = "not a JSON object";
-  if (!j.is_object()) {
-    eng::log::error("[LocalNotifier] " + file().string() + " is not readable (" + error +
-                        "); starting with no notifications");
+  std::string error;
+  auto read = eng::json::readObjectFile(file(), 3, error);
+  if (!read) {
+    if (!error.empty()) eng::log::error("[LocalNotifier] " + error + "; starting with no notifications");
     return;
   }
+  const nlohmann::json& j = *read;
   int skipped = 0;
   auto readEntries = [&](const char* key, std::vector<Entry>& into) {
     auto it = j.find(key);

@@ -2,11 +2,16 @@
 // Checks for JSON from files and answers that nobody vouches for. Nesting is bounded before
 // anything is built, because the library's writer and copies recurse once a level and a deep
 // enough document overflows the stack when it is written back.
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/files.hpp"
 
 namespace eng::json {
 
@@ -24,6 +29,25 @@ Json parseWithin(std::string_view text, int maxDepth, std::string* error = nullp
   if (error && check == DepthCheck::NotJson) *error = "not JSON";
   else if (error) *error = "nested too deep (over " + std::to_string(maxDepth) + " levels)";
   return Json(Json::value_t::discarded);
+}
+
+// The JSON object a data file holds, nested within `maxDepth`. Nothing when the file is missing
+// (`error` left empty) or when it cannot be read or holds anything else (`error` says why, naming
+// the file).
+template <class Json = nlohmann::json>
+std::optional<Json> readObjectFile(const std::filesystem::path& file, int maxDepth, std::string& error) {
+  error.clear();
+  int code = 0;
+  auto text = readTextFile(file, &error, &code);
+  if (!text) {
+    if (code == ENOENT) error.clear();
+    return std::nullopt;
+  }
+  std::string why;
+  Json j = parseWithin<Json>(*text, maxDepth, &why);
+  if (j.is_object()) return j;
+  error = file.string() + " is not readable (" + (j.is_discarded() ? why : "not a JSON object") + ")";
+  return std::nullopt;
 }
 
 // A whole number from `lo` to `hi` (a float, even 3.0, is not one).
