@@ -1,8 +1,8 @@
 #include "data/storage/save_file.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -48,16 +48,14 @@ std::shared_ptr<GameData> FileExtend::LoadData<GameData>(const std::string& file
   std::shared_ptr<GameData> data;
   try {
     std::string path = FileNameToPath(fileName + kExtension);
-    std::error_code ec;
-    bool present = std::filesystem::exists(path, ec);
-    if (!present && !ec) {
+    std::string error;
+    int code = 0;
+    auto bytes = eng::readFile(path, &error, &code);
+    if (!bytes && (code == ENOENT || code == ENOTDIR)) {
       ended = LoadOutcome::Missing;
       LogWarning("[LoadData] Error " + fileName + " NOT found");
     } else {
-      // A path that cannot even be looked at counts as a file that cannot be opened.
-      std::string error = ec ? path + ": " + ec.message() : std::string();
-      std::optional<std::vector<uint8_t>> bytes;
-      if (!ec) bytes = eng::readFile(path, &error);
+      // Any other failure to open or read leaves a file that may well be intact.
       if (!bytes) throw std::runtime_error(error);
       ended = LoadOutcome::Undecodable;
       data = GameDataFromNrbf(*bytes);
