@@ -64,7 +64,6 @@ class ChartRuntime {
   std::unique_ptr<eng::Engine> engine_;
 };
 
-
 int rate(std::vector<std::string> args) {
   bool renumber = !args.empty() && args[0] == "--renumber";
   if (renumber) args.erase(args.begin());
@@ -106,13 +105,12 @@ int rate(std::vector<std::string> args) {
   for (const auto& d : MidiHelper::midiLevelDatas) std::printf("%s\n", MidiHelper::Report(*d).c_str());
   std::printf("%s\n", MidiHelper::LevelTable(MidiHelper::SortedByPoint(MidiHelper::midiLevelDatas)).c_str());
   if (renumber) {
-    // Without a rating the renumbering changes nothing (and logs why): the catalogue stays as it is.
+    MidiHelper::ReoderStageByMidiLevel(*stages);
+    // Without a rating the renumbering changed nothing (and logged why): the catalogue stays as it is.
     if (MidiHelper::midiLevelDatas.empty()) {
-      MidiHelper::ReoderStageByMidiLevel(*stages);
       std::fprintf(stderr, "no stage could be rated: nothing was renumbered, %s is unchanged\n", file.c_str());
       return 1;
     }
-    MidiHelper::ReoderStageByMidiLevel(*stages);
     if (!catalog_assets::Save(*stages, file)) return 1;
     std::printf("renumbered %s\n", file.c_str());
   }

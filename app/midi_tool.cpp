@@ -73,7 +73,8 @@ std::optional<std::vector<uint8_t>> readBytes(const std::string& path) {
 class SongBytes {
  public:
   explicit SongBytes(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, as eng::readFile: a FIFO is then refused by the copy's read below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
       void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
@@ -102,17 +103,21 @@ class SongBytes {
   std::optional<std::vector<uint8_t>> copy_;
 };
 
-// Reads and parses a file, or says why not on standard error. The song lives until the process
-// ends (see the top of the file).
-const MidiFile* load(const std::string& path) {
-  SongBytes bytes(path);
-  if (!bytes) return nullptr;
+// Parses a song, or says why not on standard error. The song lives until the process ends (see
+// the top of the file).
+const MidiFile* parse(std::span<const uint8_t> bytes) {
   try {
-    return new MidiFile(MidiFileReader::FromBytes(bytes.bytes()));
+    return new MidiFile(MidiFileReader::FromBytes(bytes));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return nullptr;
   }
+}
+
+// Reads and parses a file, or says why not on standard error.
+const MidiFile* load(const std::string& path) {
+  SongBytes bytes(path);
+  return bytes ? parse(bytes.bytes()) : nullptr;
 }
 
 int dump(const MidiFile& f) {
@@ -157,13 +162,8 @@ int stats(const std::string& path) {
   SongBytes bytes(path);
   if (!bytes) return 1;
   auto start = std::chrono::steady_clock::now();
-  const MidiFile* f = nullptr;
-  try {
-    f = new MidiFile(MidiFileReader::FromBytes(bytes.bytes()));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  const MidiFile* f = parse(bytes.bytes());
+  if (!f) return 1;
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   // The counts come from what the reader kept rather than from another pass over every message,
   // which would read the whole song's memory once more.
